@@ -95,6 +95,7 @@ TEST_F(AvailabilityTest, FixedRulesOfTheOtherModes) {
     mode(GAME_MODE_MAP_EDITOR);
     EXPECT_EQ(may_build(*s, 60), 1);
     g_game_facts.editor_scenario_map = 1;
+    EXPECT_EQ(may_build(*s, 59), 1);  // the keeps' neighbours are not held back
     EXPECT_EQ(may_build(*s, 60), 0);
     EXPECT_EQ(may_build(*s, 62), 1);
     EXPECT_EQ(may_build(*s, 64), 0);

@@ -1,4 +1,6 @@
 // The bought siege army: the purse shared by four levels and its scaling.
+#include "../../platform/sprites/sprite_fixture.h"
+
 #include "missions/mission_start.h"
 #include "net/net_session.h"
 #include "ui/frontend/army_purchase.h"
@@ -6,11 +8,14 @@
 #include "ui/popups.h"
 #include "ui/screens.h"
 #include "platform/display/display.h"
+#include "platform/gfx/current_control.h"
+#include "platform/sprites/sprite_store.h"
 #include "ui/widgets.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -101,6 +106,79 @@ TEST_F(ArmyPurchaseTest, GoldNeverFallsBelowZero) {
     army_set_count(SWORDSMEN, army_unit_max(SWORDSMEN), 3);
     EXPECT_EQ(a.army_values[SWORDSMEN], 33);
     for (int32_t k = 0; k < ARMY_LEVELS; ++k) EXPECT_GE(a.level_gold[k], 0) << k;
+}
+
+// The units' prices as printed: from the fresh purse of 2000 gold one unit
+// costs its price, and the most the purse buys is 2000 / price.
+TEST_F(ArmyPurchaseTest, EachUnitCostsItsPrintedPrice) {
+    struct Unit {
+        const char* name;
+        int32_t index, price;
+    };
+    const Unit printed[] = {{"archers", 0, 7},    {"crossbowmen", 1, 12}, {"spearmen", 2, 4},    {"pikemen", 3, 10},
+                            {"macemen", 4, 10},   {"swordsmen", 5, 30},   {"knights", 6, 30},    {"laddermen", 7, 1},
+                            {"engineers", 8, 10}, {"monks", 9, 8},        {"tunnellers", 10, 10}};
+    for (const Unit& u : printed) {
+        SCOPED_TRACE(u.name);
+        clear_army();
+        reset_army_purse();
+        rebalance_siege_army(1);
+        select_army_level(1);
+        EXPECT_EQ(army_unit_max(u.index), 2000 / u.price);
+        army_set_count(u.index, 1, 1);
+        EXPECT_EQ(g_army.army_values[u.index], 1);
+        EXPECT_EQ(g_army.army_gold, 2000 - u.price);
+    }
+}
+
+// Each cell shows its unit's picture as printed: collection 174, frames 1 to
+// 9 for archers to engineers, 11 for the monks and 10 for the tunnellers, at
+// the cell's left (5 pixels out) and centred 12 pixels below its top.
+TEST_F(ArmyPurchaseTest, EachCellShowsItsUnitsPicture) {
+    using test::Gm1File;
+    using test::Rle;
+    test::SpriteFixture fx(PIXEL_FORMAT_555);
+    SpriteStore& s = g_sprite_store;
+    s.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
+    s.reset_screen_clip();
+    s.reset_view_clip();
+    // Frame f is a 4 x 4 square of its own colour (full blue: opaque).
+    auto colour = [](int32_t f) { return static_cast<uint16_t>((f << 10) | (5 << 5) | 31); };
+    Gm1File pictures;
+    for (int32_t f = 1; f <= 16; ++f) {
+        const uint16_t c = colour(f);
+        pictures.add(4, 4, Rle::image(4, 4, [c](int, int) { return c; }).bytes);
+    }
+    const std::vector<uint8_t> bytes = pictures.bytes();
+    ASSERT_TRUE(s.load_gm1_bytes(174, bytes.data(), bytes.size()));
+    scenario_list_tab = CUSTOM_TAB_SIEGE;
+    g_army.custom_army_on = 1;
+    g_net_session.local_slot = 2;
+    const int32_t held_fade = menu_fade_level;
+    menu_fade_level = 0;
+    struct Unit {
+        const char* name;
+        int32_t index, frame;
+    };
+    const Unit printed[] = {{"archers", 0, 1},   {"crossbowmen", 1, 2}, {"spearmen", 2, 3},    {"pikemen", 3, 4},
+                            {"macemen", 4, 5},   {"swordsmen", 5, 6},   {"knights", 6, 7},     {"laddermen", 7, 8},
+                            {"engineers", 8, 9}, {"monks", 9, 11},      {"tunnellers", 10, 10}};
+    for (const Unit& u : printed) {
+        SCOPED_TRACE(u.name);
+        fx.clear(test::SpriteFixture::BACKGROUND);
+        current_control = CurrentControl{};
+        current_control.x = 100;
+        current_control.y = 100;
+        current_control.width = 110;
+        current_control.height = 27;
+        draw_army_cell(u.index);
+        // The 4-pixel picture: from x 95, y 100 - 2 + 12.
+        EXPECT_EQ(test::SpriteFixture::back(95, 110), colour(u.frame));
+        EXPECT_EQ(test::SpriteFixture::back(98, 113), colour(u.frame));
+    }
+    menu_fade_level = held_fade;
+    current_control = CurrentControl{};
+    s.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
 }
 
 TEST_F(ArmyPurchaseTest, ACellOpensTheCountSliderOnlyWhenAttackingWithABoughtArmy) {

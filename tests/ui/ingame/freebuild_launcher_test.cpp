@@ -280,6 +280,63 @@ TEST_F(FreebuildLauncherTest, EachTroopSlotsLimitAndTitle) {
     }
 }
 
+// Each troop button shows its slot's troop icon as printed: collection 174,
+// frames 1 to 9 for slots 0 to 8, then 12, 13, 15, 14, 16, 11 and 10 for
+// slots 9 to 15, at the button's left and centred 15 pixels below its top.
+TEST_F(FreebuildLauncherTest, EachTroopButtonShowsItsSlotsIcon) {
+    using test::Gm1File;
+    using test::Rle;
+    test::SpriteFixture fx(PIXEL_FORMAT_555);
+    SpriteStore& s = g_sprite_store;
+    s.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
+    s.reset_screen_clip();
+    s.reset_view_clip();
+    // Frame f of the icons is a 4 x 4 square of its own colour (full blue:
+    // each is its own mask, opaque); the interface pieces are dots.
+    auto colour = [](int32_t f) { return static_cast<uint16_t>((f << 10) | (3 << 5) | 31); };
+    Gm1File icons, pieces;
+    for (int32_t f = 1; f <= 20; ++f) {
+        const uint16_t c = colour(f);
+        icons.add(4, 4, Rle::image(4, 4, [c](int, int) { return c; }).bytes);
+    }
+    for (int32_t f = 1; f <= 200; ++f) pieces.add(1, 1, Rle::image(1, 1, [](int, int) { return uint16_t{1}; }).bytes);
+    const std::vector<uint8_t> a = icons.bytes(), b = pieces.bytes();
+    ASSERT_TRUE(s.load_gm1_bytes(174, a.data(), a.size()));
+    ASSERT_TRUE(s.load_gm1_bytes(156, b.data(), b.size()));
+    g_screen_state.screen = SCREEN_GAME;
+    g_display.view_origin_x = 0;
+    g_display.view_origin_y = 0;
+
+    struct Slot {
+        int32_t slot, x, y, frame;
+    };
+    const Slot printed[] = {{0, 210, 140, 1},   {1, 330, 140, 2},   {2, 450, 140, 3},   {3, 570, 140, 4},
+                            {4, 210, 180, 5},   {5, 330, 180, 6},   {6, 450, 180, 7},   {14, 570, 180, 11},
+                            {8, 210, 220, 9},   {7, 330, 220, 8},   {15, 450, 220, 10}, {9, 210, 260, 12},
+                            {10, 330, 260, 13}, {11, 450, 260, 15}, {12, 570, 260, 14}, {13, 210, 300, 16}};
+    freebuild_open_invasion_panel();
+    freebuild_event_action(FREEBUILD_BUTTON_INVASION);
+    fx.clear(test::SpriteFixture::BACKGROUND);
+    draw_popup(g_popup_main);
+    // The panel's corner, found by slot 0's icon: its top-left pixel.
+    int32_t ox = -1, oy = -1;
+    for (int32_t y = 0; y < VIEW_HEIGHT && ox < 0; ++y)
+        for (int32_t x = 0; x < VIEW_PITCH; ++x)
+            if (test::SpriteFixture::view(x, y) == colour(1)) {
+                ox = x - 210;
+                oy = y - (140 + 15 - 2);
+                break;
+            }
+    ASSERT_GE(ox, 0) << "slot 0 shows frame 1";
+    for (const Slot& p : printed) {
+        SCOPED_TRACE(p.slot);
+        const int32_t x = ox + p.x, y = oy + p.y + 15 - 2;  // the frame is 4 high
+        EXPECT_EQ(test::SpriteFixture::view(x, y), colour(p.frame));
+        EXPECT_EQ(test::SpriteFixture::view(x + 3, y + 3), colour(p.frame));
+    }
+    s.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+}
+
 // The launcher's panels stand over the game in the 24-pixel frame, whose
 // inside shows the map darkened to half (each colour halved); the events
 // list and the amount panel carry their titled box across the top, opaque
