@@ -151,8 +151,9 @@ TEST_F(VegetationTest, ColoursAndShrubStagesByType) {
 
 // The per-type plant tables as printed: the wood and the chops a tree holds
 // when a stage begins and the growth counter of each stage, for every tree and
-// shrub type and stage a plant can be given (the orchard's row is the length of
-// its stages, held by its own cycle); and the rocks' base frames by type.
+// shrub type and stage a plant can be given, types 10-14 with rows all 0 (the
+// orchard's row is the length of its stages, held by its cycle and its growth
+// steps); and the rocks' base frames by type.
 TEST_F(VegetationTest, ThePlantTablesAsPrinted) {
     struct Row {
         const char* types;
@@ -165,6 +166,7 @@ TEST_F(VegetationTest, ThePlantTablesAsPrinted) {
         {"3", "1 2 4 9 9 0 0", "1 1 2 3 3 0 0", "0 20 40 60 80 100 140"},
         {"4", "1 1 1 2 2 0 0", "1 1 1 2 2 0 0", "0 16 32 48 64 80 120"},
         {"5-9", "0 0 0 0 0 0 0", "0 0 0 0 0 0 0", "0 24 48 72 96 120 160"},
+        {"10-14", "0 0 0 0 0 0 0", "0 0 0 0 0 0 0", "0 0 0 0 0 0 0"},
     };
     auto numbers = [](const char* text) {
         std::vector<int32_t> out;
@@ -429,6 +431,28 @@ TEST_F(VegetationTest, OrchardTreesCycleThroughTheirStages) {
     EXPECT_EQ(p.palette, 7);  // bare: c = 2 is not one of 0, 1, 3
     ticks(40, true);
     EXPECT_EQ(p.stage, 0);  // round again
+}
+
+// The orchard row of the growth table, 0 500 300 200 1000 40 40: from stage 1
+// on, the length of orchard stages 0 to 5. A growth step that brings the
+// counter to the length ends the stage (5 going round to 0) and starts the
+// counter again; one step short the stage goes on.
+TEST_F(VegetationTest, OrchardGrowthStepsEndEachStageAtItsPrintedLength) {
+    const int32_t lengths[6] = {500, 300, 200, 1000, 40, 40};
+    for (int32_t stage = 0; stage < 6; ++stage) {
+        const int32_t s = add(200, 200, PLANT_TYPE_ORCHARD, stage, 0);  // random 0: grows on phase 0
+        Plant& p = v.plants[s];
+        p.status = PLANT_LIVE;
+        p.stage = stage;
+        p.growth = lengths[stage] - 2;
+        v.plant_grow_step(s, 0);
+        EXPECT_EQ(p.stage, stage) << "one step short of the length of stage " << stage;
+        EXPECT_EQ(p.growth, lengths[stage] - 1) << stage;
+        v.plant_grow_step(s, 0);
+        EXPECT_EQ(p.stage, (stage + 1) % 6) << "at the length of stage " << stage;
+        EXPECT_EQ(p.growth, 0) << stage;
+        p.status = 0;
+    }
 }
 
 // An orchard tree belongs to its farm: its growth steps only carry it
