@@ -790,6 +790,47 @@ TEST_F(ControlPanelTest, ThePopularityReportsFactorsAsPrinted) {
     EXPECT_EQ(popularity_report_factors(1).crowding, 0);
 }
 
+// The religion factor loses 50 while the lord needs a church (it has a
+// chapel but no church or cathedral, and more than 99 religion points) and
+// 50 while it needs a cathedral (a chapel and a church but no cathedral,
+// more than 239 points).
+TEST_F(ControlPanelTest, TheReligionFactorLosesFiftyWhileAHouseOfPrayerIsNeeded) {
+    struct Case {
+        int32_t chapels, churches, points, religion;
+    };
+    const Case cases[] = {
+        {0, 0, 300, 50}, {1, 0, 99, 50}, {1, 0, 100, 0}, {1, 1, 239, 50}, {1, 1, 240, 0},
+    };
+    g_game_facts.mission = 36;  // both are built from this mission on
+    lord1.religion_coverage = 50;
+    for (const Case& c : cases) {
+        lord1.churches[0] = c.chapels;
+        lord1.churches[1] = c.churches;
+        lord1.churches[2] = 0;
+        lord1.religion_points = c.points;
+        EXPECT_EQ(popularity_report_factors(1).religion, c.religion)
+            << c.chapels << " " << c.churches << " " << c.points;
+    }
+    lord1.churches[0] = lord1.churches[1] = 0;
+    lord1.religion_points = 0;
+}
+
+// A single gold piece is gold: the lord is taxed by his level whatever the
+// panel shows; with none, and the panel at 2 or below, the factor is +25.
+TEST_F(ControlPanelTest, OneGoldPieceIsEnoughToBeTaxedByTheLevel) {
+    struct Case {
+        int32_t gold, shown_level, tax_level, tax;
+    };
+    const Case cases[] = {{1, 2, 0, 175}, {1, 0, 9, -400}, {0, 2, 0, 25}, {0, 3, 0, 175}};
+    lord1.population = 10;
+    for (const Case& c : cases) {
+        lord1.goods[GOOD_GOLD] = c.gold;
+        lord1.tax_level = c.tax_level;
+        lord_panel_field(lord1, LORD_PANEL_TAX_LEVEL) = c.shown_level;
+        EXPECT_EQ(popularity_report_factors(1).tax, c.tax) << c.gold << " " << c.shown_level << " " << c.tax_level;
+    }
+}
+
 // The report menu's summary texts and the popularity report's advice as
 // printed, each band at both its ends.
 TEST_F(ControlPanelTest, TheReportsBandsAsPrinted) {
