@@ -47,10 +47,7 @@ Gm1File icon_collection() {
 
 TEST(GoodsColumn, EachStartGoodShowsItsIconInItsRowOnTheView) {
     SpriteFixture fixture(PIXEL_FORMAT_555);
-    SpriteStore& s = g_sprite_store;
-    s.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
-    s.reset_screen_clip();
-    s.reset_view_clip();
+    SpriteStore& s = test::SpriteFixture::empty_game_store();
     const Gm1File art = icon_collection();
     const std::vector<uint8_t> bytes = art.bytes();
     ASSERT_TRUE(s.load_gm1_bytes(PANEL_ICON_COLLECTION, bytes.data(), bytes.size()));

@@ -38,6 +38,10 @@ protected:
         set_host(held_host_);
         PeopleWorld::TearDown();
     }
+    // A worker of the type at work in a lord-1 building of his own (live,
+    // at (130, 150)), in the state given, on a map with nobody else: the
+    // person's slot, 0 when either could not be made.
+    int32_t worker_at_home(int32_t building_type, int32_t person, int32_t state);
     test::ScriptedHost scripted_;
     Host* held_host_ = nullptr;
 };
@@ -144,25 +148,31 @@ TEST_F(Deliveries, EveryJobsLoadStoreCapacityAndWarningAsPrinted) {
     }
 }
 
-// The baker's trip is made at the oven: when the bake is done he comes out
-// with eight loaves (at the ordinary work rate) to carry to the granary.
-TEST_F(Deliveries, TheBakerComesOutOfHisOvenWithEightLoaves) {
+int32_t Deliveries::worker_at_home(int32_t building_type, int32_t person, int32_t state) {
     g_chimp_manager.clear_all_chimps();
     g_structure_table.clear_structure_slots();
     g_structure_table.high_water = 1;
-    const int32_t bakery = live_building(BUILDING_BAKER, 130, 150);
-    ASSERT_GT(bakery, 0);
-    Structure& b = g_structure_table.slots[bakery];
-    b.may_work = 1;
-    b.cycle_complete = 1;  // the bread is baked
-    const int32_t w = spawn(PERSON_BAKER, 130, 152);
-    ASSERT_GT(w, 0);
+    const int32_t home = live_building(building_type, 130, 150);
+    if (home == 0) return 0;
+    const int32_t w = spawn(person, 130, 152);
+    if (w == 0) return 0;
     Chimp& c = at(w);
     c.status = CHIMP_ACTIVE;
-    c.building = static_cast<int16_t>(bakery);
-    c.building_serial = b.serial;
-    c.ai_status = BAKER_BAKING;
+    c.building = static_cast<int16_t>(home);
+    c.building_serial = g_structure_table.slots[home].serial;
+    c.ai_status = state;
     c.carried = 0;
+    return w;
+}
+
+// The baker's trip is made at the oven: when the bake is done he comes out
+// with eight loaves (at the ordinary work rate) to carry to the granary.
+TEST_F(Deliveries, TheBakerComesOutOfHisOvenWithEightLoaves) {
+    const int32_t w = worker_at_home(BUILDING_BAKER, PERSON_BAKER, BAKER_BAKING);
+    ASSERT_GT(w, 0);
+    Chimp& c = at(w);
+    g_structure_table.slots[c.building].may_work = 1;
+    g_structure_table.slots[c.building].cycle_complete = 1;  // the bread is baked
     current_chimp = w;
     chimp_behaviour_table[PERSON_BAKER]();
     EXPECT_EQ(c.carried, 8);
@@ -171,23 +181,13 @@ TEST_F(Deliveries, TheBakerComesOutOfHisOvenWithEightLoaves) {
 // The brewer's trip is one unit of ale out of his brewery (at the ordinary
 // work rate), taken when no hops are left for another brew.
 TEST_F(Deliveries, TheBrewerComesOutWithOneAle) {
-    g_chimp_manager.clear_all_chimps();
-    g_structure_table.clear_structure_slots();
-    g_structure_table.high_water = 1;
-    const int32_t brewery = live_building(BUILDING_BREWER, 130, 150);
-    ASSERT_GT(brewery, 0);
-    Structure& b = g_structure_table.slots[brewery];
-    for (int32_t& v : b.stock) v = 0;
-    b.stock[GOOD_ALE] = 1;
-    const int32_t w = spawn(PERSON_BREWER, 130, 152);
+    const int32_t w = worker_at_home(BUILDING_BREWER, PERSON_BREWER, BREWER_BETWEEN_BREWS);
     ASSERT_GT(w, 0);
     Chimp& c = at(w);
-    c.status = CHIMP_ACTIVE;
-    c.building = static_cast<int16_t>(brewery);
-    c.building_serial = b.serial;
-    c.ai_status = BREWER_BETWEEN_BREWS;
+    Structure& b = g_structure_table.slots[c.building];
+    for (int32_t& v : b.stock) v = 0;
+    b.stock[GOOD_ALE] = 1;
     c.state_ticks = 29;  // his wait between brews ends now
-    c.carried = 0;
     current_chimp = w;
     chimp_behaviour_table[PERSON_BREWER]();
     EXPECT_EQ(c.carried, 1);

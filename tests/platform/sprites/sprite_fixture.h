@@ -96,6 +96,16 @@ struct Gm1File {
         images.push_back(im);
         return *this;
     }
+    // Frames 1 to count, each a 4 x 4 square of one colour, colour(frame):
+    // a frame drawn shows which frame it was.
+    template <typename Colour>
+    Gm1File& add_squares(int32_t count, Colour colour) {
+        for (int32_t f = 1; f <= count; ++f) {
+            const uint16_t c = colour(f);
+            add(4, 4, Rle::image(4, 4, [c](int, int) { return c; }).bytes);
+        }
+        return *this;
+    }
     // An image sharing the previous image's data, its size from image
     // (its index + relative).
     Gm1File& add_shared(int16_t w, int16_t h, int16_t relative) {
@@ -182,6 +192,15 @@ public:
         g_display.layout_y = held_panel_y_;
         g_display.shutdown_display();
         set_host(nullptr);
+    }
+    // The game's own store emptied, 1 MB of images, its clips the whole
+    // screen and view: for tests that draw through the game's callers.
+    static SpriteStore& empty_game_store() {
+        SpriteStore& s = g_sprite_store;
+        s.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
+        s.reset_screen_clip();
+        s.reset_view_clip();
+        return s;
     }
     SpriteFixture(const SpriteFixture&) = delete;
     SpriteFixture& operator=(const SpriteFixture&) = delete;

@@ -136,19 +136,12 @@ TEST_F(ArmyPurchaseTest, EachUnitCostsItsPrintedPrice) {
 // the cell's left (5 pixels out) and centred 12 pixels below its top.
 TEST_F(ArmyPurchaseTest, EachCellShowsItsUnitsPicture) {
     using test::Gm1File;
-    using test::Rle;
     test::SpriteFixture fx(PIXEL_FORMAT_555);
-    SpriteStore& s = g_sprite_store;
-    s.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
-    s.reset_screen_clip();
-    s.reset_view_clip();
+    SpriteStore& s = test::SpriteFixture::empty_game_store();
     // Frame f is a 4 x 4 square of its own colour (full blue: opaque).
     auto colour = [](int32_t f) { return static_cast<uint16_t>((f << 10) | (5 << 5) | 31); };
     Gm1File pictures;
-    for (int32_t f = 1; f <= 16; ++f) {
-        const uint16_t c = colour(f);
-        pictures.add(4, 4, Rle::image(4, 4, [c](int, int) { return c; }).bytes);
-    }
+    pictures.add_squares(16, colour);
     const std::vector<uint8_t> bytes = pictures.bytes();
     ASSERT_TRUE(s.load_gm1_bytes(174, bytes.data(), bytes.size()));
     scenario_list_tab = CUSTOM_TAB_SIEGE;

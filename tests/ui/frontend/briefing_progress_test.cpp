@@ -483,10 +483,7 @@ TEST(ScreenSurface, ResultsMarksAndBriefingTicksDrawOnTheBackSurface) {
     using test::SpriteFixture;
     test::ScriptedHost host;
     SpriteFixture fixture(PIXEL_FORMAT_555);
-    SpriteStore& s = g_sprite_store;
-    s.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
-    s.reset_screen_clip();
-    s.reset_view_clip();
+    SpriteStore& s = test::SpriteFixture::empty_game_store();
     constexpr uint16_t STAR = 0x03E0, TICK = 0x001F, OTHER = 0x7C00;
     auto collection = [&](int32_t number, int32_t frames, int32_t marked, uint16_t colour) {
         Gm1File art;

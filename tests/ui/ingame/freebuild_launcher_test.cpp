@@ -287,18 +287,12 @@ TEST_F(FreebuildLauncherTest, EachTroopButtonShowsItsSlotsIcon) {
     using test::Gm1File;
     using test::Rle;
     test::SpriteFixture fx(PIXEL_FORMAT_555);
-    SpriteStore& s = g_sprite_store;
-    s.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
-    s.reset_screen_clip();
-    s.reset_view_clip();
+    SpriteStore& s = test::SpriteFixture::empty_game_store();
     // Frame f of the icons is a 4 x 4 square of its own colour (full blue:
     // each is its own mask, opaque); the interface pieces are dots.
     auto colour = [](int32_t f) { return static_cast<uint16_t>((f << 10) | (3 << 5) | 31); };
     Gm1File icons, pieces;
-    for (int32_t f = 1; f <= 20; ++f) {
-        const uint16_t c = colour(f);
-        icons.add(4, 4, Rle::image(4, 4, [c](int, int) { return c; }).bytes);
-    }
+    icons.add_squares(20, colour);
     for (int32_t f = 1; f <= 200; ++f) pieces.add(1, 1, Rle::image(1, 1, [](int, int) { return uint16_t{1}; }).bytes);
     const std::vector<uint8_t> a = icons.bytes(), b = pieces.bytes();
     ASSERT_TRUE(s.load_gm1_bytes(174, a.data(), a.size()));
@@ -348,10 +342,7 @@ TEST_F(FreebuildLauncherTest, ThePanelsStandInTheirFrameWithTheirTitleBoxOverThe
     using test::Gm1File;
     using test::Rle;
     test::SpriteFixture fx(PIXEL_FORMAT_555);
-    SpriteStore& s = g_sprite_store;
-    s.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
-    s.reset_screen_clip();
-    s.reset_view_clip();
+    SpriteStore& s = test::SpriteFixture::empty_game_store();
     constexpr uint16_t MAP = (16 << 10) | (20 << 5) | 24;  // the map under the panel
     constexpr uint16_t HALF = (8 << 10) | (10 << 5) | 12;  // the same, darkened to half
     // The pieces carry full blue: each is its own mask, opaque.
