@@ -14,6 +14,7 @@
 #include "people/workers/hunter.h"
 #include "people/workers/iron_miners.h"
 #include "people/workers/pitchman.h"
+#include "people/workers/weapon_workshops.h"
 #include "people/workers/woodcutter.h"
 #include "platform/sound/sound_director.h"
 #include "support/scripted_host.h"
@@ -67,6 +68,14 @@ const Row ROWS[] = {
     {"miller", 15, 34, MILLER_OUT, MILLER_DELIVERING, 16, 1, 10, 32, 11},
     {"baker", 16, 17, BAKER_OUT, BAKER_DELIVERING, 10, 0, 19, 250, 10},
     {"brewer", 17, 18, BREWER_OUT, BREWER_DELIVERING, 14, 0, 10, 16, 11},
+    // The armoury's suppliers come out of the workshop with their product
+    // (the first of a pair when nothing else is chosen); all weapons share
+    // the armoury's 50.
+    {"fletcher", 4, 12, FLETCHER_OUT, FLETCHER_DELIVERING, 17, 0, 11, 50, 12},
+    {"poleturner", 18, 14, POLETURNER_OUT, POLETURNER_DELIVERING, 19, 0, 11, 50, 12},
+    {"blacksmith", 19, 13, SMITH_OUT, SMITH_DELIVERING, 21, 0, 11, 50, 12},
+    {"armourer", 20, 15, SMITH_OUT, SMITH_DELIVERING, 24, 0, 11, 50, 12},
+    {"tanner", 21, 16, TANNER_OUT, TANNER_DELIVERING, 23, 0, 11, 50, 12},
     // The iron mine's carrier takes each unit out of the mine to a goods yard.
     {"iron carrier", 32, 5, CARRIER_TAKING, CARRIER_DELIVERING, 6, 1, 10, 48, 0},
 };
