@@ -193,6 +193,25 @@ TEST_F(CheckPlacementTest, EnemiesWithinTheRadiusAndTheSignpostOverridingThem) {
     EXPECT_EQ(check(51, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
 }
 
+// A networked game refuses for an enemy unit within 15 steps instead of 30.
+TEST_F(CheckPlacementTest, ANetworkedGameRefusesForAnEnemyUnitWithinFifteenSteps) {
+    g_net_session.networked = 1;
+    // steps east of the nearest cell (152, 151) of the 3x3 at (150, 150),
+    // refused; the farther person comes first, as both stay.
+    const struct {
+        int32_t steps;
+        bool refused;
+    } cases[] = {{15, false}, {14, true}};
+    int32_t id = 10;
+    for (const auto& c : cases) {
+        person(id++, PERSON_ARCHER, 2, 152 + c.steps, 151);
+        const Answer expected =
+            c.refused ? Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR} : Answer{PLACEMENT_OK, 0};
+        EXPECT_EQ(check(51, 150, 150), expected) << c.steps;
+    }
+    g_net_session.networked = 0;
+}
+
 // Only the tunnel entrance (57) and the tunnel construction (66) skip the
 // enemy tests; the ruins of fallen towers (115-119, by their towers' sides)
 // are of the default group: enemy units within 30 tiles refuse them with
@@ -447,6 +466,8 @@ TEST_F(CheckPlacementTest, CastleBuildingsInMultiplayerStayNearTheOwnCastle) {
     // The map editor tests only enemy castle parts within 7.
     g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
     EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_OK, 0}));
+    wall(153, 160, 2);  // seven steps from the cell (153, 153): not within 7
+    EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_OK, 0}));
     wall(150, 159, 2);  // six steps from the cell (150, 153)
     EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
     // The scenario editor tests none; enemy buildings and walls right beside
@@ -455,6 +476,30 @@ TEST_F(CheckPlacementTest, CastleBuildingsInMultiplayerStayNearTheOwnCastle) {
     EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_OK, 0}));
     wall(149, 150, 2);
     EXPECT_EQ(check(111, 150, 150), (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR}));
+}
+
+// In multiplayer an enemy castle part refuses a castle building within 30
+// steps, within 7 in a networked game. The flood counts its start as 1, so a
+// part r - 1 steps from the nearest cell is within radius r, one r steps not.
+TEST_F(CheckPlacementTest, AnEnemyCastlePartInMultiplayerRefusesWithinItsRadius) {
+    g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
+    wall(150, 160, 1);  // the own castle, near every cell of (150, 150)
+    // networked, steps from the cell (153, 153) down column 153, refused;
+    // the farther part of each pair comes first, as the walls stay.
+    const struct {
+        int32_t networked, steps;
+        bool refused;
+    } cases[] = {{0, 30, false}, {0, 29, true}, {1, 7, false}, {1, 6, true}};
+    for (const auto& c : cases) {
+        g_net_session.networked = c.networked;
+        wall(153, 153 + c.steps, 2);
+        const Answer a = check(111, 150, 150);
+        if (c.refused)
+            EXPECT_EQ(a, (Answer{PLACEMENT_BLOCKED, PLACEMENT_REASON_ENEMIES_NEAR})) << c.networked << " " << c.steps;
+        else
+            EXPECT_EQ(a.first, PLACEMENT_OK) << c.networked << " " << c.steps;
+    }
+    g_net_session.networked = 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -335,6 +335,20 @@ TEST_F(PopularityTest, EveryBandOfTheWeeklyTermsAsPrinted) {
     }
 }
 
+// Below tax level 3 a lord without gold counts +25 instead of the level's
+// term; a single gold piece is enough to count the level's own.
+TEST_F(PopularityTest, ALordWithoutGoldCountsTwentyFiveBelowTaxLevelThree) {
+    // level, gold, term
+    const int32_t cases[][3] = {{0, 0, 25}, {0, 1, 175}, {2, 0, 25}, {2, 1, 75}, {3, 0, 25}, {4, 0, -50}};
+    for (const auto& c : cases) {
+        plain_town();
+        lord1.tax_level = c[0];
+        lord1.goods[GOOD_GOLD] = c[1];
+        weekly();
+        EXPECT_EQ(lord1.tax_term, c[2]) << c[0] << " " << c[1];
+    }
+}
+
 // The three immigration step tables at every index (popularity / 500).
 TEST_F(PopularityTest, TheImmigrationStepTablesAsPrinted) {
     const char* small_town = "-20 -15 -12 -10 -9 -8 -7 -6 -5 -5 5 5 6 6 7 7 8 8 9 9 10";
