@@ -9,7 +9,8 @@
 # besiegers before the gate and the six spearmen by the keep into the view;
 # a drag box over the spearmen selects them (the game on to the next
 # hundredth tick, so that the selection is made), the pointer over a
-# besieger beyond the gate shows the refused pointer (the move a click there
+# besieger beyond the gate (with none left before it by then, over the
+# ground beyond it) shows the refused pointer (the move a click there
 # gives cannot be carried out; the game names no reason on the hint line),
 # the click sends it, the spearmen answer that they cannot get there (their
 # line 9, spear_m4.wav), and with the game on for 100 ticks and more, until the
@@ -76,6 +77,11 @@ points() {
   tail=$(echo "$line" | sed -n "s/.* enemy tile [0-9]*,[0-9]* point $n,$n tick .*/\1 \2/p")
   echo "$head $tail"
 }
+# outside: the screen point of the ground four tiles beyond the passage's
+# outer end, as "OX OY".
+outside() {
+  grep '^autotest: gate point ' "$SCRATCH/stderr" | tail -n 1 | sed -n 's/.* outside point \(-*[0-9]*\),\(-*[0-9]*\).*/\1 \2/p'
+}
 # settled: the points once they stand still (the view glides on a little
 # after a move).
 settled() {
@@ -88,12 +94,14 @@ settled() {
   done
   fail "the view did not come to rest: $now"
 }
-# view_besieger: unless a besieger beyond the gate and the spearmen are well
-# inside the view, a click on the radar brings the ground half way between
-# them to its middle; then both must be in it. The besiegers walk on: with
-# none beyond the gate clear of the walls (all gone to a wall, out of the
-# pointer's reach), the game goes on to the next hundredth tick and the view
-# is looked at again, up to five times, while the next of them come.
+# view_besieger [shut]: unless a besieger beyond the gate and the spearmen
+# are well inside the view, a click on the radar brings the ground half way
+# between them to its middle; then both must be in it. The besiegers walk
+# on: with none beyond the gate clear of the walls (all gone to a wall, out
+# of the pointer's reach), the game goes on to the next hundredth tick and
+# the view is looked at again, up to five times, while the next of them
+# come. Before the shut gate the ground beyond it will do (a move there is
+# refused as an attack is), so none need have come.
 view_besieger() {
   local tries=0 at
   while :; do
@@ -111,7 +119,7 @@ view_besieger() {
     seen "^autotest: hundredth tick $((at / 100 * 100 + 100))$" "the world did not move on"
     $DRIVE key p
   done
-  [ -n "${ey:-}" ] || fail "no besieger came into the view: $(points)"
+  [ -n "${ey:-}" ] || [ "${1:-}" = shut ] || fail "no besieger came into the view: $(points)"
   [ "$sx0" -ge 40 ] && [ "$sy0" -ge 40 ] && [ "$sx1" -le 1240 ] && [ "$sy1" -le 800 ] ||
     fail "the spearmen are not in the view: $(points)"
 }
@@ -121,7 +129,7 @@ view_besieger() {
 # over the besieger nearest the gate, a look at the screen, the click.
 sally() {
   read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
-  [ -n "${ey:-}" ] || fail "no besieger in the view before the $1 sally: $(points)"
+  [ -n "${ey:-}" ] || [ "$1" = shut ] || fail "no besieger in the view before the $1 sally: $(points)"
   local before
   before=$(grep -c '^autotest: order pointer ' "$SCRATCH/stderr" || true)
   $DRIVE drag $((sx0 - 20)) $((sy0 - 28)) $((sx1 + 20)) $((sy1 + 28)) pressed
@@ -132,15 +140,27 @@ sally() {
     # world, so the spearmen answer the order that follows (a group not
     # yet made is nobody's and says nothing). The besieger is looked for
     # again where he has walked to.
-    local at
-    at=$(last_report "$SCRATCH/stderr" tick)
-    $DRIVE key p
-    seen "^autotest: hundredth tick $((at / 100 * 100 + 100))$" "the world did not move on"
-    $DRIVE key p
-    settled
-    read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
-    [ -n "${ey:-}" ] || fail "no besieger in the view before the $1 sally: $(points)"
-    before=$(grep -c '^autotest: order pointer ' "$SCRATCH/stderr" || true)
+    # While no besieger beyond the gate is left in the view (those seen
+    # have gone on to a wall), the game goes on by hundredth ticks again,
+    # up to five times, while the next of them come; the view stays where
+    # it is (a click on the radar would be an order to the spearmen now).
+    local at tries=0
+    while :; do
+      at=$(last_report "$SCRATCH/stderr" tick)
+      $DRIVE key p
+      seen "^autotest: hundredth tick $((at / 100 * 100 + 100))$" "the world did not move on"
+      $DRIVE key p
+      settled
+      read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
+      [ -z "${ey:-}" ] && [ "$tries" -lt 5 ] || break
+      tries=$((tries + 1))
+    done
+    if [ -z "${ey:-}" ]; then
+      read -r ex ey <<<"$(outside)"
+      [ -n "${ey:-}" ] && [ "$ex" -ge 40 ] && [ "$ey" -ge 40 ] && [ "$ex" -le 1240 ] && [ "$ey" -le 800 ] ||
+        fail "neither a besieger nor the ground beyond the gate in the view: $(points) outside $(outside)"
+      echo "no besieger before the shut gate: the spearmen are sent to the ground beyond it"
+    fi
   fi
   before=$(grep -c '^autotest: order pointer ' "$SCRATCH/stderr" || true)
   $DRIVE wait 0.5 move "$ex" "$ey"
@@ -150,10 +170,11 @@ sally() {
   $DRIVE shot "$SCRATCH/$1_pointer.png" click "$ex" "$ey" pressed
 }
 
-view_besieger
+view_besieger shut
 sally shut
-# The pointer over the besieger: the refused pointer (frame 65 of 172) of
-# a move that cannot be carried out (action -20); no attack (10) is offered.
+# The pointer over the besieger (or the ground beyond the gate): the
+# refused pointer (frame 65 of 172) of a move that cannot be carried out
+# (action -20); no attack (10) is offered.
 grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1 | grep -q '^autotest: order pointer 65/172 action -20 ' ||
   fail "over the besieger beyond the shut gate: $(grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1)"
 read -r kx ky <<<"$(sed -n 's/^autotest: press .* on screen 14 tile \([0-9]*\),\([0-9]*\) tick .*/\1 \2/p' "$SCRATCH/stderr" | tail -n 1)"

@@ -123,6 +123,7 @@ struct Autotest {
     std::string pointer_line;
     int32_t gate_view_at[2] = {-1, -1};  // the view's scroll when the gatehouse's point was looked for
     int32_t gate_point[2] = {-1, -1};
+    int32_t outside_point[2] = {-1, -1};  // the ground four tiles beyond the passage's outer end
     int32_t gate_tick = 0;             // the tick counter at the last frame
     std::set<int64_t> gate_passers;    // the spearmen (slot, serial) seen in the gate's passage
     std::string own_line;              // what was reported last
@@ -627,6 +628,9 @@ void report_gate(Autotest& a) {
         if (view_at[0] != a.gate_view_at[0] || view_at[1] != a.gate_view_at[1]) {
             find_pointer_for_tile(gate->tile_x + half, gate->tile_y + half);
             a.gate_point[0] = g_pointer_x, a.gate_point[1] = g_pointer_y;
+            const int32_t ahead = a_out ? -4 : 4;
+            find_pointer_for_tile(along_x ? ox + ahead : ox, along_x ? oy : oy + ahead);
+            a.outside_point[0] = g_pointer_x, a.outside_point[1] = g_pointer_y;
             a.gate_view_at[0] = view_at[0], a.gate_view_at[1] = view_at[1];
         }
         std::string seen = "gate point " + std::to_string(a.gate_point[0]) + "," + std::to_string(a.gate_point[1]);
@@ -657,6 +661,7 @@ void report_gate(Autotest& a) {
         if (box[0] > box[2]) box[0] = box[1] = box[2] = box[3] = -1;  // none in the view
         seen += " spearmen points " + std::to_string(box[0]) + "," + std::to_string(box[1]) + "-" +
                 std::to_string(box[2]) + "," + std::to_string(box[3]);
+        seen += " outside point " + std::to_string(a.outside_point[0]) + "," + std::to_string(a.outside_point[1]);
         if (enemy != 0) {
             const Chimp& c = g_chimp_manager.slots[enemy];
             int32_t px = 0, py = 0;

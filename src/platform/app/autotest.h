@@ -97,10 +97,11 @@
 //                order pointer F/C action A tile X,Y tick T"); while the game
 //                is paused, the screen points of the gatehouse, of the radar
 //                point that centres the view between the spearmen and the
-//                besiegers beyond the gate, of the spearmen's pictures and of
+//                besiegers beyond the gate, of the spearmen's pictures, of
+//                the ground four tiles beyond the passage's outer end and of
 //                the besieger beyond the gate nearest to it ("autotest: gate
 //                point GX,GY radar point RX,RY spearmen points X0,Y0-X1,Y1
-//                enemy tile TX,TY point EX,EY tick T")
+//                outside point OX,OY enemy tile TX,TY point EX,EY tick T")
 //   screens=1    every change of screen is reported ("autotest: screen S at
 //                frame F tick T date M/Y outcome O"), every change of the
 //                local lord's outcome ("autotest: outcome O at frame F tick T
