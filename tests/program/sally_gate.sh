@@ -167,6 +167,17 @@ sally() {
   wait_for_lines "$SCRATCH/stderr" '^autotest: order pointer ' $((before + 1)) 100000 ||
     fail "the pointer over the besieger was not judged ($1)"
   $DRIVE wait 0.5
+  # Beyond the open gate the pointer must find him: where the middle of his
+  # picture shows the ground through it, a hand moves a little along his body.
+  if [ "$1" = open ]; then
+    local py=$ey dy
+    for dy in 0 -8 -14 -4 4; do
+      py=$((ey + dy))
+      [ "$dy" = 0 ] || $DRIVE move "$ex" "$py" wait 0.5
+      grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1 | grep -q '^autotest: order pointer 32/107 ' && break
+    done
+    ey=$py
+  fi
   $DRIVE shot "$SCRATCH/$1_pointer.png" click "$ex" "$ey" pressed
 }
 
