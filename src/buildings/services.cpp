@@ -130,7 +130,7 @@ void tick_armoury() {
     update_owner_flag(s, ARMOURY_FLAG_PART_SLOT);
     draw_building_footprint(slot);
     // While its light is on the armoury shows its parts, as the granary
-    // does: the four weapon piles and the owner's flag.
+    // does: the four weapon piles (and the owner's flag where it flies).
     int32_t frames[STORE_PILES_MAX];
     if (s.working != 0 && store_pile_frames(s, frames)) {
         s.parts_shown = 1;

@@ -124,14 +124,14 @@ struct Autotest {
     int32_t gate_view_at[2] = {-1, -1};  // the view's scroll when the gatehouse's point was looked for
     int32_t gate_point[2] = {-1, -1};
     int32_t outside_point[2] = {-1, -1};  // the ground four tiles beyond the passage's outer end
-    int32_t gate_tick = 0;             // the tick counter at the last frame
-    std::set<int64_t> gate_passers;    // the spearmen (slot, serial) seen in the gate's passage
-    std::string own_line;              // what was reported last
-    uint32_t refusal_shown = 0;        // the start of the refusal hint reported last
-    long engine_frames = 0;            // frames since then with an engine of another lord on the map
-    long wall_aim_frames = 0;          // of them, frames with an engine's shot aimed at a wall
-    int32_t view_x = -1, view_y = -1;  // where the view looks then
-    long win_frame = -1;               // win=F: the goals of the scenario's victory trigger reached in frame F
+    int32_t gate_tick = 0;                // the tick counter at the last frame
+    std::set<int64_t> gate_passers;       // the spearmen (slot, serial) seen in the gate's passage
+    std::string own_line;                 // what was reported last
+    uint32_t refusal_shown = 0;           // the start of the refusal hint reported last
+    long engine_frames = 0;               // frames since then with an engine of another lord on the map
+    long wall_aim_frames = 0;             // of them, frames with an engine's shot aimed at a wall
+    int32_t view_x = -1, view_y = -1;     // where the view looks then
+    long win_frame = -1;                  // win=F: the goals of the scenario's victory trigger reached in frame F
     long frames = 0;
     bool ended = false;
     // custom=: the briefing's Start is still to be pressed once it shows.
@@ -1019,9 +1019,10 @@ void watch_screens(Autotest& a) {
 
 // words=1: what the game says to the player, as he reads and hears it:
 // every message the speaker box starts ("autotest: message TEXT at tick
-// T date M/Y", the game's month and year), every speech file started ("autotest: speech NAME at tick T"), the
-// foods the granary's switches keep back ("autotest: food kept back bread
-// B cheese C meat M apples A at tick T") and each status line a building
+// T date M/Y", the game's month and year), every speech file started
+// ("autotest: speech NAME at tick T"), the foods the granary's switches
+// keep back ("autotest: food kept back bread B cheese C meat M apples A at
+// tick T") and each status line a building
 // page shows ("autotest: status of type B: G/I TEXT at tick T", "...: none
 // at tick T" when the page of a building of type B shows none).
 void report_words(Autotest& a) {
