@@ -56,7 +56,8 @@ wait_line Bertram '^autotest: net message slot=2 text=is the host now.$' ||
   fail "the new host's message line does not say he is the host now"
 # The repair after the change takes a mark on both; the new host skips its
 # next two sync checks, then marks every 200 ticks again. Every mark the new
-# host took as the host, Cedric took with the same total.
+# host took as the host up to the tick both have reached, Cedric took with
+# the same total (the host may be a mark ahead of him when they are read).
 wait_line Bertram '^autotest: net sync tick=[0-9]* total=[0-9a-f]* slot=2 host=1$' ||
   { cp "$SCRATCH/stderr_Bertram" "$SCRATCH/stderr"; fail "Bertram's world did not move as the host"; }
 host_marks() { sed -n 's/^autotest: net sync tick=\([0-9]*\) total=\([0-9a-f]*\) slot=2 host=1$/\1 \2/p' "$SCRATCH/stderr_Bertram"; }
@@ -69,7 +70,7 @@ done
 while read -r tick want; do
   got=$(sync_marks Cedric | awk -v t="$tick" '$1 == t { print $2 }' | tail -n 1)
   [ "$got" = "$want" ] || fail "at tick $tick Cedric's world sums to '$got', the new host's to $want"
-done < <(host_marks)
+done < <(host_marks | awk -v t=$((from + 800)) '$1 <= t')
 drive Bertram shot "$SCRATCH/b_new_host.png"
 drive Cedric shot "$SCRATCH/c_new_host.png"
 

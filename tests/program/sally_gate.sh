@@ -22,7 +22,8 @@
 # paused again; a click on the ground leaves the
 # page; the spearmen boxed again, the pointer over a besieger beyond the
 # gate shows an attack, the click sends it, and with the game on every
-# spearman passes the gate within 1,000 ticks.
+# spearman passes the gate within 1,000 ticks (all six through its passage,
+# every one still living beyond it).
 #
 # The autotest names the player, reports each screen, press (with the tile
 # under it), thousandth frame and tick, and the sally (gate=1): every
@@ -53,6 +54,15 @@ LX=240 LY=424
 seen '^autotest: screen 41 ' "the main menu did not show"
 $DRIVE wait 0.5 click 374 349
 seen '^autotest: screen 42 ' "Combat did not open the combat menu"
+# The program reports its points on its own window, which it places on the
+# screen's middle less 20 pixels (where a window's caption would stand): the
+# first press (at 374,349 of the screen, reported on the 800 x 600 layout
+# that lies in the middle of the 1280 x 1024 window) gives the window's
+# place on the screen, by which every point below is turned into the
+# screen's.
+read -r px py <<<"$(sed -n 's/^autotest: press \(-*[0-9]*\),\(-*[0-9]*\) on screen 41$/\1 \2/p' "$SCRATCH/stderr" | head -n 1)"
+[ -n "${py:-}" ] || fail "the main menu's press was not reported"
+WX=$((374 - px - 240)) WY=$((349 - py - 212))
 $DRIVE wait 0.5 click 533 349
 seen '^autotest: list row [0-9]* Stonewatch$' "the siege list does not show Stonewatch"
 row=$(sed -n 's/^autotest: list row \([0-9]*\) Stonewatch$/\1/p' "$SCRATCH/stderr" | head -n 1)
@@ -75,12 +85,21 @@ points() {
   line=$(grep '^autotest: gate point ' "$SCRATCH/stderr" | tail -n 1)
   head=$(echo "$line" | sed "s/^autotest: gate point $n,$n radar point $n,$n spearmen points $n,$n-$n,$n.*/\1 \2 \3 \4 \5 \6 \7 \8/")
   tail=$(echo "$line" | sed -n "s/.* enemy tile [0-9]*,[0-9]* point $n,$n tick .*/\1 \2/p")
-  echo "$head $tail"
+  on_screen $head $tail
+}
+# on_screen X Y...: the window's points on the screen.
+on_screen() {
+  local out=() k=0 v
+  for v in "$@"; do
+    if [ $((k % 2)) = 0 ]; then out+=($((v + WX))); else out+=($((v + WY))); fi
+    k=$((k + 1))
+  done
+  echo "${out[*]}"
 }
 # outside: the screen point of the ground four tiles beyond the passage's
 # outer end, as "OX OY".
 outside() {
-  grep '^autotest: gate point ' "$SCRATCH/stderr" | tail -n 1 | sed -n 's/.* outside point \(-*[0-9]*\),\(-*[0-9]*\).*/\1 \2/p'
+  on_screen $(grep '^autotest: gate point ' "$SCRATCH/stderr" | tail -n 1 | sed -n 's/.* outside point \(-*[0-9]*\),\(-*[0-9]*\).*/\1 \2/p')
 }
 # settled: the points once they stand still (the view glides on a little
 # after a move).
@@ -168,13 +187,30 @@ sally() {
     fail "the pointer over the besieger was not judged ($1)"
   $DRIVE wait 0.5
   # Beyond the open gate the pointer must find him: where the middle of his
-  # picture shows the ground through it, a hand moves a little along his body.
+  # picture shows the ground through it, a hand moves a little along his body;
+  # where the pointer still offers no attack there (he may be turning from
+  # the gate), the game goes on to the next hundredth tick and the besieger
+  # nearest the gate is pointed at again, up to three times (the gate's watch
+  # shuts it 600 ticks after it opened).
   if [ "$1" = open ]; then
-    local py=$ey dy
-    for dy in 0 -8 -14 -4 4; do
-      py=$((ey + dy))
-      [ "$dy" = 0 ] || $DRIVE move "$ex" "$py" wait 0.5
-      grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1 | grep -q '^autotest: order pointer 32/107 ' && break
+    local py=$ey dy again=0 at
+    while :; do
+      for dy in 0 -8 -14 -4 4; do
+        py=$((ey + dy))
+        [ "$dy" = 0 ] || $DRIVE move "$ex" "$py" wait 0.5
+        grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1 | grep -q '^autotest: order pointer 32/107 ' && break 2
+      done
+      [ "$again" -lt 3 ] || break
+      again=$((again + 1))
+      at=$(last_report "$SCRATCH/stderr" tick)
+      $DRIVE key p
+      seen "^autotest: hundredth tick $((at / 100 * 100 + 100))$" "the world did not move on"
+      $DRIVE key p
+      settled
+      read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
+      [ -n "${ey:-}" ] || fail "no besieger left in the view before the open sally: $(points)"
+      echo "no attack offered over the besieger: the game on, and pointed at again at $ex,$ey"
+      $DRIVE move "$ex" "$ey" wait 0.5
     done
     ey=$py
   fi
@@ -244,11 +280,13 @@ grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1 | grep -q '^autot
   fail "over the besieger beyond the open gate: $(grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1)"
 open_at=$(sed -n 's/^autotest: press .* tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr" | tail -n 1)
 $DRIVE key p
-# The game on: the spearmen pass the gate, every one of them (each seen in
-# its passage, and then beyond it), within 1,000 ticks of the order.
+# The game on: the spearmen pass the gate, every one of them (all six seen
+# in its passage, and every one still living beyond it: the first besiegers
+# they meet may kill some before the last are out), within 1,000 ticks of
+# the order.
 seen '^autotest: gate [0-3] spearmen beyond [1-9] of [0-9]* through [1-9] ' "no spearman passed the open gate" \
   $((open_at + 1000))
-seen '^autotest: gate [0-3] spearmen beyond \([1-9]\) of \1 through \1 ' "not every spearman passed the open gate" \
+seen '^autotest: gate [0-3] spearmen beyond \([1-9]\) of \1 through 6 ' "not every spearman passed the open gate" \
   $((open_at + 1000))
 $DRIVE wait 0.5 shot "$SCRATCH/sally.png"
 grep '^autotest: \(gate [0-9]\|order pointer \(65\|32\)\|press\)' "$SCRATCH/stderr"
