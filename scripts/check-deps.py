@@ -151,6 +151,20 @@ class ShellScanner:
         s = self.s
         while self.i < len(s):
             c = s[self.i]
+            if c == "(" and w.plain and w.prefix.endswith("=") and ASSIGN_RE.match(w.prefix):
+                # An array's assignment, NAME=(WORDS): its words are no
+                # commands, but their substitutions are read as any word's.
+                self.i += 1
+                while self.i < len(s) and s[self.i] != ")":
+                    if s[self.i] == "\n":
+                        self.line += 1
+                    if s[self.i] in " \t\n" or self.read_word().parts == 0:
+                        self.i += 1
+                w.text += "()"
+                w.parts += 1
+                w.plain = False
+                self.i += 1
+                continue
             if c in " \t\n;|&()<>":
                 break
             w.parts += 1

@@ -89,7 +89,8 @@ points() {
 }
 # on_screen X Y...: the window's points on the screen.
 on_screen() {
-  local out=() k=0 v
+  local k=0 v
+  local out=()
   for v in "$@"; do
     if [ $((k % 2)) = 0 ]; then out+=($((v + WX))); else out+=($((v + WY))); fi
     k=$((k + 1))

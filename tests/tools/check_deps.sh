@@ -20,7 +20,9 @@ if ! out=$(python3 "$check" "$tree" 2>&1); then
 fi
 
 # A small tree: its installer is the real one without libxtst6; a test
-# driver loads libXtst, a script runs a program no package holds, and a tool
+# driver loads libXtst, a script runs a program no package holds (one of
+# them in a substitution among an array's words, where the words after the
+# array are no commands either), and a tool
 # starts a program the check cannot name. Everything else it does is
 # installed (Python, coreutils, findutils...) or its own (the driver's
 # module beside it).
@@ -41,6 +43,7 @@ def box(path): return zlib.decompress(open(path, "rb").read())
 EOF
 cat >"$dir/tests/program/common.inc" <<'EOF'
 helper() { od -An -tu1 "$1" | awk '{ print $1 }'; }
+listed() { local out=() k=0 v; out+=($(planted-in-a-list --all) "$k"); echo "${out[*]}"; }
 EOF
 cat >"$dir/tests/program/planted.sh" <<'EOF'
 source "$(dirname "$0")/common.inc"
@@ -67,8 +70,9 @@ fi
 expected=(
     '^tests/program/driver\.py:2 loads libXtst\.so\.6 \(/[^ ]*libXtst\.so\.6[^ ]*, package libxtst6\), which scripts/install-deps\.sh does not install$'
     '^tests/program/planted\.sh:6 runs planted-no-such-program, which is not on this machine: scripts/install-deps\.sh installs nothing that holds it( \(.*\))?$'
+    '^tests/program/common\.inc:2 runs planted-in-a-list, which is not on this machine: scripts/install-deps\.sh installs nothing that holds it( \(.*\))?$'
     '^tools/kit/runner\.cpp:4 starts a program whose name is not a string literal in the call \(std::system\)$'
-    '^check-deps: 3 need\(s\) not installed by scripts/install-deps\.sh$'
+    '^check-deps: 4 need\(s\) not installed by scripts/install-deps\.sh$'
 )
 lines=$(printf '%s\n' "$out" | wc -l)
 if [ "$lines" -ne ${#expected[@]} ]; then
