@@ -102,6 +102,15 @@ on_screen() {
 outside() {
   on_screen $(grep '^autotest: gate point ' "$SCRATCH/stderr" | tail -n 1 | sed -n 's/.* outside point \(-*[0-9]*\),\(-*[0-9]*\).*/\1 \2/p')
 }
+# next_hundredth: the game on from its pause to the next hundredth tick, and
+# paused again.
+next_hundredth() {
+  local at
+  at=$(last_report "$SCRATCH/stderr" tick)
+  $DRIVE key p
+  seen "^autotest: hundredth tick $((at / 100 * 100 + 100))$" "the world did not move on"
+  $DRIVE key p
+}
 # settled: the points once they stand still (the view glides on a little
 # after a move).
 settled() {
@@ -123,7 +132,7 @@ settled() {
 # come. Before the shut gate the ground beyond it will do (a move there is
 # refused as an attack is), so none need have come.
 view_besieger() {
-  local tries=0 at
+  local tries=0
   while :; do
     settled
     read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
@@ -134,10 +143,7 @@ view_besieger() {
     read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
     [ -z "${ey:-}" ] && [ "$tries" -lt 5 ] || break
     tries=$((tries + 1))
-    at=$(last_report "$SCRATCH/stderr" tick)
-    $DRIVE key p
-    seen "^autotest: hundredth tick $((at / 100 * 100 + 100))$" "the world did not move on"
-    $DRIVE key p
+    next_hundredth
   done
   [ -n "${ey:-}" ] || [ "${1:-}" = shut ] || fail "no besieger came into the view: $(points)"
   [ "$sx0" -ge 40 ] && [ "$sy0" -ge 40 ] && [ "$sx1" -le 1240 ] && [ "$sy1" -le 800 ] ||
@@ -164,12 +170,9 @@ sally() {
     # have gone on to a wall), the game goes on by hundredth ticks again,
     # up to five times, while the next of them come; the view stays where
     # it is (a click on the radar would be an order to the spearmen now).
-    local at tries=0
+    local tries=0
     while :; do
-      at=$(last_report "$SCRATCH/stderr" tick)
-      $DRIVE key p
-      seen "^autotest: hundredth tick $((at / 100 * 100 + 100))$" "the world did not move on"
-      $DRIVE key p
+      next_hundredth
       settled
       read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
       [ -z "${ey:-}" ] && [ "$tries" -lt 5 ] || break
@@ -194,7 +197,7 @@ sally() {
   # nearest the gate is pointed at again, up to three times (the gate's watch
   # shuts it 600 ticks after it opened).
   if [ "$1" = open ]; then
-    local py=$ey dy again=0 at
+    local py=$ey dy again=0
     while :; do
       for dy in 0 -8 -14 -4 4; do
         py=$((ey + dy))
@@ -203,10 +206,7 @@ sally() {
       done
       [ "$again" -lt 3 ] || break
       again=$((again + 1))
-      at=$(last_report "$SCRATCH/stderr" tick)
-      $DRIVE key p
-      seen "^autotest: hundredth tick $((at / 100 * 100 + 100))$" "the world did not move on"
-      $DRIVE key p
+      next_hundredth
       settled
       read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
       [ -n "${ey:-}" ] || fail "no besieger left in the view before the open sally: $(points)"
