@@ -27,6 +27,7 @@
 #include "ui/ingame/build_menu.h"
 #include "ui/hint_line.h"
 #include "ui/ingame/map_pointer.h"
+#include "ui/notice_receiver.h"
 #include "ui/screens.h"
 #include "ui/uc_layout.h"
 #include "ui/widgets.h"
@@ -93,6 +94,10 @@ protected:
         g_world_view.wall_under_mouse = 0;
         g_world_map.pointer_mode = 0;
         set_ack_voice(&voice_);
+        // What the world's reset told the interface is done with: a screen
+        // change would take it up and reset the pointer in the middle of a
+        // test.
+        drain_game_notices();
     }
     void TearDown() override {
         set_ack_voice(nullptr);
@@ -955,6 +960,57 @@ TEST_F(TroopControlTest, ADoubleClickOnAnOwnSoldierSelectsHisKindOnScreen) {
     EXPECT_NE(g_chimp_manager.slots[a].selected, 0);
     EXPECT_NE(g_chimp_manager.slots[b].selected, 0) << "the other spearman on screen";
     EXPECT_EQ(g_chimp_manager.slots[c].selected, 0) << "not the archer";
+}
+
+// A press on an own soldier where a move would go starts the selection
+// afresh with him alone, whether he was among the selected or not: at once
+// on this machine, and in the player's synchronised selection once the
+// commands ran (the release comes before any tick, while the clearing
+// command still waits: he and the others still count as in the old one
+// then). No move is ordered; the unit page's pointer has troops again.
+TEST_F(TroopControlTest, APressOnAnOwnSoldierStartsTheSelectionAfreshWithHim) {
+    struct Case {
+        const char* what;
+        bool selected;
+    };
+    for (const Case& k : {Case{"already selected", true}, Case{"not selected", false}}) {
+        SCOPED_TRACE(k.what);
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p] = Chimp{};
+        g_chimp_manager.selected_count = 0;
+        g_chimp_manager.sync_selection_count[1] = 0;
+        g_cursor_set = CursorSet{};
+        reset_map_pointer();
+        g_net_session.reset_chore_ring();
+        host_.clock_ms += 10000;
+        // Two selected spearmen and the one pressed on, drawn at (260, 200).
+        const int32_t a = person(1, PERSON_SPEARMAN, 150, 150, true, 200, 200);
+        const int32_t b = person(1, PERSON_SPEARMAN, 152, 150, true, 230, 200);
+        const int32_t him = person(1, PERSON_SPEARMAN, 160, 150, k.selected, 260, 200);
+        for (const int32_t p : {a, b, him})
+            if (g_chimp_manager.slots[p].selected != 0) g_chimp_manager.slots[p].sync_selection_player = 1;
+        selection_made();
+
+        pick_at(265, 210);
+        frame_at(160, 150, true);
+        host_.clock_ms += 100;
+        frame_at(160, 150, false, true);
+        EXPECT_NE(g_chimp_manager.slots[him].selected, 0);
+        EXPECT_EQ(g_chimp_manager.slots[a].selected, 0);
+        EXPECT_EQ(g_chimp_manager.slots[b].selected, 0);
+        EXPECT_EQ(g_chimp_manager.selected_count, 1);
+        EXPECT_EQ(g_map_pointer.pointer_state, POINTER_TROOPS_SELECTED);
+        std::vector<int32_t> types;
+        for (const Queued& q : queued()) types.push_back(q.type);
+        ASSERT_EQ(types, (std::vector<int32_t>{CHORE_TRIM_SELECTION, CHORE_SEND_SELECTION})) << "no move";
+        EXPECT_EQ(queued().front(), direct(CHORE_TRIM_SELECTION, {0, 0}));
+
+        ++tick_counter;
+        g_net_session.run_due_chores();
+        EXPECT_EQ(g_chimp_manager.slots[him].sync_selection_player, 1);
+        EXPECT_EQ(g_chimp_manager.slots[a].sync_selection_player, 0);
+        EXPECT_EQ(g_chimp_manager.slots[b].sync_selection_player, 0);
+        EXPECT_EQ(g_chimp_manager.sync_selection_count[1], 1);
+    }
 }
 
 // A double click is two clicks at most 500 ms apart: two move clicks on one
