@@ -618,6 +618,46 @@ TEST_F(TroopControlTest, MeleeTroopsReachOnlyWhatTheyCanWalkTo) {
     EXPECT_EQ(g_cursor_set.hover_kind, 5) << "the refused pointer";
 }
 
+// Ground the selection cannot get to shows the refused pointer; a click
+// there still sends the move (the troops answer that they cannot get there,
+// their line 9), and the hint line shows those words for 6 seconds (group
+// 77, item 24) with the refusals' priority. A move they can make shows no
+// such hint.
+TEST_F(TroopControlTest, AMoveTheTroopsCannotMakeIsAnsweredOnTheHintLine) {
+    person(1, PERSON_SPEARMAN, 100, 100, true);
+    selection_made();
+    for (int32_t y = 117; y <= 123; ++y)
+        for (int32_t x = 117; x <= 123; ++x) g_world_map.region_id[tile_at(x, y)] = 2;
+    struct Case {
+        int32_t x, y;
+        int32_t hover_kind;
+        bool hint;
+    };
+    for (const Case& c : {Case{120, 120, 5, true}, Case{110, 110, 3, false}}) {
+        SCOPED_TRACE(c.x);
+        g_hint_line = HintLine{};
+        g_net_session.reset_chore_ring();
+        voice_.heard.clear();
+        host_.clock_ms += 1000;
+        pick_at(-100, -100);
+        frame_at(c.x, c.y);
+        EXPECT_EQ(g_cursor_set.hover_kind, c.hover_kind);
+        EXPECT_EQ(g_hint_line.kind, HINT_NONE) << "nothing said before the click";
+        click_at(c.x, c.y);
+        EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_MOVE_ORDER, {GROUP, c.x, c.y, 0, 1})}));
+        if (c.hint) {
+            EXPECT_EQ(voice_.heard, (std::vector<int32_t>{PERSON_SPEARMAN * 100 + 9})) << "the spoken answer";
+            EXPECT_EQ(g_hint_line.kind, HINT_TEXT);
+            EXPECT_EQ(g_hint_line.text_group, 77);
+            EXPECT_EQ(g_hint_line.text_index, 24);
+            EXPECT_EQ(g_hint_line.timeout, 6000);
+            EXPECT_EQ(g_hint_line.priority, HINT_PRIORITY_REFUSAL);
+        } else {
+            EXPECT_EQ(g_hint_line.text_index, 0);
+        }
+    }
+}
+
 // The sally: water across row 200 but for a wooden gate (origin (150, 199),
 // the way through in column 151). Spearmen north of it reach an enemy, and
 // an enemy's house, south of it through their own open gate; not through a

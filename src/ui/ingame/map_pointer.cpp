@@ -777,8 +777,13 @@ namespace {
 struct Hover {
     int32_t action = -10;
     int32_t cls = -1;
-    bool refused = false;  // the lord leads and this is no attack: a click does nothing
+    bool refused = false;      // the lord leads and this is no attack: a click does nothing
+    bool unreachable = false;  // a move to a place the selection cannot get to
 };
+
+// The hint (text group 77) a click on a place the troops cannot get to
+// shows: the words of their spoken answer, for a player without sound.
+constexpr int32_t HINT_NO_WAY_THERE = 24;
 
 // The marks of a hovered target (the drawing's marker frames): an engine to
 // crew and a building to go into share the marker at frames 117-132 of the
@@ -1019,6 +1024,7 @@ void judge_move(Hover& h, int32_t first, int32_t x, int32_t y) {
         // says the place cannot be reached.
         set_order_cursor(65, 172, 1, 17);
         h.cls = 4;
+        h.unreachable = true;
         return;
     }
     if (g_world_view.target_on_wall != 0) {
@@ -1323,6 +1329,9 @@ void give_order(const Hover& h, int32_t x, int32_t y) {
                         send_group_order(group, 6, x, y, 1000);
                         speak_select_ack(group);
                     } else {
+                        // The troops answer that they cannot get there; the
+                        // hint line says it too.
+                        if (h.unreachable) show_refusal_hint(HINT_NO_WAY_THERE);
                         give_move(group, x, y);
                         return;
                     }
