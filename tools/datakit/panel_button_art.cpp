@@ -311,7 +311,15 @@ void page_widget(Adder& a, const Widget& w) {
                 for (int x = 15; x < 29; x += 3) c.fill(x, 10, 1, 18, rgb555(60, 40, 20));
         };
         a.put(coll, base, face(44, 44, Look::Plain, word, draw));
-        a.put(coll, base + 1, face(44, 44, Look::Down, word, draw));
+        // Pressed, the button shows the state the gate is in: pushed in and
+        // ringed in gold, two pixels wide, so that it stands out from the
+        // other at a glance.
+        const auto ringed = [&](Canvas& c) {
+            c.frame(1, 1, 42, 42, RIM);
+            c.frame(2, 2, 40, 40, RIM);
+            draw(c);
+        };
+        a.put(coll, base + 1, face(44, 44, Look::Down, word, ringed));
     } else if (w.on_input == show_market_page) {
         struct Page {
             int32_t page;

@@ -288,7 +288,7 @@ inline constexpr TextItem REFUSAL_TEXTS[] = {
     {22, "A drawbridge must be built in front of a gatehouse."},
     {23, "A lookout tower must be built against a wooden wall."},
     // The answer of troops sent where they cannot get to, as they speak it.
-    {24, "Your troops cannot get there: a shut gate, a wall or water bars the way."},
+    {24, "Your troops cannot get there: a shut gate or wall bars the way."},
 };
 
 // Group 78: what stands on a map tile where a building was, by building

@@ -122,6 +122,7 @@ struct Autotest {
     std::string gate_line;                // what was reported last of them
     std::string enemy_line;
     std::string pointer_line;
+    std::string gate_page_line;          // the gatehouse page's pressed button, last reported
     int32_t gate_view_at[2] = {-1, -1};  // the view's scroll when the gatehouse's point was looked for
     int32_t gate_point[2] = {-1, -1};
     int32_t outside_point[2] = {-1, -1};  // the ground four tiles beyond the passage's outer end
@@ -483,11 +484,7 @@ void report_game(Autotest& a) {
 // and its gold; reported with the frame and tick whenever it changes. A
 // refusal the hint line shows (a placement on a person, on uneven ground...)
 // is reported as it comes, its text group and item.
-void report_own(Autotest& a) {
-    const int32_t local = g_net_session.local_slot;
-    const LordRecord* r = g_lords_state.lord(local);
-    const int32_t screen = g_screen_state.screen;
-    if (r == nullptr || (screen != SCREEN_GAME && screen != SCREEN_GAME_INFO)) return;
+void report_refusal(Autotest& a) {
     const HintLine& h = g_hint_line;
     const bool refusal = h.kind != HINT_NONE && h.text_group == TEXT_GROUP_REFUSALS;
     if (refusal && h.start_time != a.refusal_shown) {
@@ -495,6 +492,14 @@ void report_own(Autotest& a) {
                      tick_counter);
     }
     a.refusal_shown = refusal ? h.start_time : 0;
+}
+
+void report_own(Autotest& a) {
+    const int32_t local = g_net_session.local_slot;
+    const LordRecord* r = g_lords_state.lord(local);
+    const int32_t screen = g_screen_state.screen;
+    if (r == nullptr || (screen != SCREEN_GAME && screen != SCREEN_GAME_INFO)) return;
+    report_refusal(a);
     int32_t barracks = 0, armouries = 0, markets = 0;
     const StructureTable& t = g_structure_table;
     for (int32_t i = 1; i < t.high_water; ++i) {
@@ -524,15 +529,17 @@ void report_own(Autotest& a) {
 // the gate's state, how many of his spearmen stand beyond it (on the ground
 // its passage leads to away from his campground) and how many of them have
 // stood in its passage, with the tick, at every change; while the game is
-// paused, the points of the screen (as the pointer gives them) of the
+// paused or held, the points of the screen (as the pointer gives them) of the
 // gatehouse's middle tile, of the radar's point that centres the view
-// between his spearmen and the other lords' soldiers beyond the gate, of the
-// box around his spearmen's pictures and of the soldier beyond the gate
+// between his spearmen and the ground beyond the gate, of that ground, of
+// the box around his spearmen's pictures and of the soldier beyond the gate
 // (clear of the walls and buildings that could hide him) drawn in the view
 // nearest to its outer end (the middle of his picture, where a click finds
-// him); and while troops are selected, the order pointer drawn over the map
-// (frame/collection: 0 none, 65/172 refused, 32/107 an attack) with the
-// hover rules' action and the tile under it, at every change.
+// him); while the gatehouse's page shows, the button it draws pressed (10
+// Close, 11 Open); while troops are selected, the order pointer drawn over
+// the map (frame/collection: 0 none, 65/172 refused, 32/107 an attack) with
+// the hover rules' action and the tile under it, at every change; and each
+// refusal the hint line shows, its text group and item.
 void report_gate(Autotest& a) {
     const int32_t local = g_net_session.local_slot;
     const LordRecord* r = g_lords_state.lord(local);
@@ -592,7 +599,7 @@ void report_gate(Autotest& a) {
                 return true;
         return false;
     };
-    int32_t spearmen = 0, out = 0, enemy = 0, enemy_far = 0, nearest = 0, nearest_far = 0;
+    int32_t spearmen = 0, out = 0, enemy = 0, enemy_far = 0;
     int32_t box[4] = {100000, 100000, -100000, -100000};  // the spearmen's points
     int32_t sum_x = 0, sum_y = 0;                         // and tiles
     for (int32_t k = 1; k < CHIMP_SLOTS; ++k) {
@@ -618,7 +625,6 @@ void report_gate(Autotest& a) {
             c.type == PERSON_TUNNELER || !beyond(c) || by_wall(c))
             continue;
         const int32_t d = std::max(std::abs(c.tile_x - ox), std::abs(c.tile_y - oy));
-        if (nearest == 0 || d < nearest_far) nearest = k, nearest_far = d;
         if (drawn && (enemy == 0 || d < enemy_far)) enemy = k, enemy_far = d;
     }
     // Every hundredth tick, by which a run counts its waits.
@@ -633,7 +639,9 @@ void report_gate(Autotest& a) {
         a.gate_line = line;
         std::fprintf(stderr, "autotest: %s tick %d\n", line, tick_counter);
     }
-    if (game_paused != 0) {
+    // Paused by its key, or held by the run's driver: the world stands still.
+    const bool still = game_paused != 0 || (a.hold_limit >= 0 && tick_counter >= a.hold_limit);
+    if (still) {
         // The gatehouse's middle tile, where a click opens its page (looked
         // for again when the view has moved).
         const int32_t view_at[2] = {v.scroll_x, v.scroll_y};
@@ -647,15 +655,16 @@ void report_gate(Autotest& a) {
         }
         std::string seen = "gate point " + std::to_string(a.gate_point[0]) + "," + std::to_string(a.gate_point[1]);
         // The radar's point whose click centres the view half way between
-        // the spearmen and the besieger beyond the gate nearest to it (with
-        // none, on the ground six tiles beyond its outer end); the radar
-        // shows a window around the view.
+        // the spearmen and the ground four tiles beyond the gate's outer end
+        // (both in a view of the 800 x 600 window; with no spearman, that
+        // ground six tiles beyond it); the radar shows a window around the
+        // view.
         const int32_t held[2] = {v.scroll_x, v.scroll_y};
-        const int32_t step = a_out ? -6 : 6;
+        const int32_t step = a_out ? -6 : 6, ahead = a_out ? -4 : 4;
         int32_t cx = along_x ? ox + step : ox, cy = along_x ? oy : oy + step;
-        if (const Chimp* e = chimp_at(nearest); e != nullptr && spearmen > 0) {
-            cx = (e->tile_x + sum_x / spearmen) / 2;
-            cy = (e->tile_y + sum_y / spearmen) / 2;
+        if (spearmen > 0) {
+            cx = ((along_x ? ox + ahead : ox) + sum_x / spearmen) / 2;
+            cy = ((along_x ? oy : oy + ahead) + sum_y / spearmen) / 2;
         }
         world_view_centre_on_xy(cx, cy);
         const int32_t want[2] = {v.scroll_x, v.scroll_y};
@@ -685,6 +694,16 @@ void report_gate(Autotest& a) {
             a.enemy_line = seen;
             std::fprintf(stderr, "autotest: %s tick %d\n", seen.c_str(), tick_counter);
         }
+    }
+    // The gatehouse's page: the button drawn pressed (10 Close, 11 Open).
+    if (screen == SCREEN_GAME_INFO && g_screen_state.sub_screen == PAGE_GATEHOUSE) {
+        std::snprintf(line, sizeof line, "gate page pressed %d", r->panel[LORD_PANEL_GATE]);
+        if (a.gate_page_line != line) {
+            a.gate_page_line = line;
+            std::fprintf(stderr, "autotest: %s tick %d\n", line, tick_counter);
+        }
+    } else {
+        a.gate_page_line.clear();
     }
     if (g_chimp_manager.selected_count > 0) {
         const int32_t* cursor = g_world_view.order_cursor;
@@ -1292,7 +1311,10 @@ void autotest_after_frame() {
     autotest_report_network();
     if (a.own) report_own(a);
     if (a.words) report_words(a);
-    if (a.gate) report_gate(a);
+    if (a.gate) {
+        report_gate(a);
+        if (!a.own) report_refusal(a);
+    }
     // Frames with ticks keep a world in play whatever screen shows.
     if (a.ticks == 1) g_game_facts.game_in_progress = 1;
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME)
