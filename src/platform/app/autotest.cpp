@@ -527,8 +527,10 @@ void report_own(Autotest& a) {
 
 // The local lord's first gate and a sally through it: every hundredth tick;
 // the gate's state, how many of his spearmen stand beyond it (on the ground
-// its passage leads to away from his campground) and how many of them have
-// stood in its passage, with the tick, at every change; while the game is
+// its passage leads to away from his campground), how many of them have
+// stood in its passage and how many are in his synchronised selection (the
+// world's), with the tick, at every change; each release of the left button
+// and press of the right one on the game views; while the game is
 // paused or held, the points of the screen (as the pointer gives them) of the
 // gatehouse's middle tile, of the radar's point that centres the view
 // between his spearmen and the ground beyond the gate, of that ground, of
@@ -552,6 +554,15 @@ void report_gate(Autotest& a) {
     }
     const KeyBuilding& camp = r->key_buildings[KEY_BUILDING_CAMPGROUND];
     if (gate == nullptr || camp.slot <= 0) return;
+    // The left button let go and the right one pressed, as the frame took
+    // them (a click's order goes at its release; the right button drops the
+    // selection).
+    const CursorSet& mouse = g_cursor_set;
+    const int32_t mx = mouse.mouse_x - g_display.game_origin_x, my = mouse.mouse_y - g_display.game_origin_y;
+    if (mouse.left_released != 0)
+        std::fprintf(stderr, "autotest: release %d,%d on screen %d tick %d\n", mx, my, screen, tick_counter);
+    if (mouse.right_pressed != 0)
+        std::fprintf(stderr, "autotest: right press %d,%d on screen %d tick %d\n", mx, my, screen, tick_counter);
     // The passage's two ends beyond the footprint; the outer one is the
     // farther from the campground, and the ground beyond the gate is the
     // region it lies in (the regions are numbered with every gate shut).
@@ -599,7 +610,7 @@ void report_gate(Autotest& a) {
                 return true;
         return false;
     };
-    int32_t spearmen = 0, out = 0, enemy = 0, enemy_far = 0;
+    int32_t spearmen = 0, out = 0, enemy = 0, enemy_far = 0, chosen = 0;
     int32_t box[4] = {100000, 100000, -100000, -100000};  // the spearmen's points
     int32_t sum_x = 0, sum_y = 0;                         // and tiles
     for (int32_t k = 1; k < CHIMP_SLOTS; ++k) {
@@ -610,6 +621,7 @@ void report_gate(Autotest& a) {
         if (c.player == local && c.type == PERSON_SPEARMAN) {
             ++spearmen;
             out += beyond(c) ? 1 : 0;
+            chosen += c.sync_selection_player == local ? 1 : 0;
             const bool in_passage =
                 along_x ? c.tile_y == gate->tile_y + half && c.tile_x >= gate->tile_x && c.tile_x < gate->tile_x + n
                         : c.tile_x == gate->tile_x + half && c.tile_y >= gate->tile_y && c.tile_y < gate->tile_y + n;
@@ -633,8 +645,8 @@ void report_gate(Autotest& a) {
         std::fprintf(stderr, "autotest: hundredth tick %d\n", tick_counter / 100 * 100);
     }
     char line[160];
-    std::snprintf(line, sizeof line, "gate %d spearmen beyond %d of %d through %zu", gate->gate_state, out, spearmen,
-                  a.gate_passers.size());
+    std::snprintf(line, sizeof line, "gate %d spearmen beyond %d of %d through %zu selected %d", gate->gate_state, out,
+                  spearmen, a.gate_passers.size(), chosen);
     if (a.gate_line != line) {
         a.gate_line = line;
         std::fprintf(stderr, "autotest: %s tick %d\n", line, tick_counter);
