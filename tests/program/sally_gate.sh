@@ -16,8 +16,9 @@
 #  - The gate shut: on by hundreds of ticks until the gate reports itself
 #    shut. A click on the radar brings the spearmen by the keep and the
 #    ground beyond the gate into the view; a drag box over the spearmen
-#    selects them (the unit-command page shows; two ticks on, the world
-#    holds them as the player's selection); the pointer over a besieger
+#    selects them (two ticks on, the world holds them as the player's
+#    selection); a click on one of them selects him alone, and the box takes
+#    all six again; the pointer over a besieger
 #    beyond the gate (with none in the view, over the ground beyond it)
 #    shows the refused pointer (a move there cannot be carried out): a red
 #    ring struck through, seen at the pointer on the screen; the click sends
@@ -104,13 +105,13 @@ on_until() {
   done
 }
 # points: the last report of the still view, as "GX GY RX RY SX0 SY0 SX1 SY1
-# OX OY [EX EY]": the gatehouse, the radar's point that brings the spearmen
-# and the ground beyond the gate into the view, the box of the spearmen, the
-# ground beyond the gate and the besieger beyond it (none in the view: the
-# last two missing).
+# OX OY PX PY [EX EY]": the gatehouse, the radar's point that brings the
+# spearmen and the ground beyond the gate into the view, the box of the
+# spearmen, the ground beyond the gate, one spearman and the besieger beyond
+# the gate (none in the view: the last two missing).
 points() {
   grep '^autotest: gate point ' "$ERR" | tail -n 1 |
-    sed -n 's/^autotest: gate point \(.*\) radar point \(.*\) spearmen points \(-*[0-9]*,-*[0-9]*\)-\(.*\) outside point \([-0-9]*,[-0-9]*\)\( enemy tile [0-9]*,[0-9]* point \([-0-9]*,[-0-9]*\)\)* tick .*/\1 \2 \3 \4 \5 \7/p' |
+    sed -n 's/^autotest: gate point \(.*\) radar point \(.*\) spearmen points \(-*[0-9]*,-*[0-9]*\)-\(.*\) outside point \([-0-9]*,[-0-9]*\) spearman point \([-0-9]*,[-0-9]*\)\( enemy tile [0-9]*,[0-9]* point \([-0-9]*,[-0-9]*\)\)* tick .*/\1 \2 \3 \4 \5 \6 \8/p' |
     tr ',' ' '
 }
 pointer_line() { grep '^autotest: order pointer ' "$ERR" | tail -n 1; }
@@ -146,10 +147,10 @@ gate_line | grep -q '^autotest: gate 0 spearmen beyond 0 of 6 through 0 selected
 
 # --- The gate shut by the besiegers' coming ---
 on_until '^autotest: gate 2 spearmen beyond 0 of 6 ' 100 3000 "the gate did not shut as the besiegers came"
-read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy ex ey <<<"$(points)"
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
 drive click "$rx" "$ry" pressed
 settle
-read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy ex ey <<<"$(points)"
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
 in_view "$sx0" "$sy0" && in_view "$sx1" "$sy1" && in_view "$ox" "$oy" ||
   fail "the radar did not bring the spearmen and the ground beyond the gate into the view: $(points)"
 $DRIVE shot "$SCRATCH/shut_view.png"
@@ -171,7 +172,7 @@ box() {
 # aim WHAT: the pointer over the besieger beyond the gate, or with none in
 # the view over the ground beyond it; sets TX, TY.
 aim() {
-  read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy ex ey <<<"$(points)"
+  read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
   if [ -n "${ey:-}" ]; then
     TX=$ex TY=$ey
     echo "$1: the pointer over the besieger at $TX,$TY"
@@ -183,6 +184,17 @@ aim() {
   settle
 }
 
+box shut
+# A click on one of the selected spearmen starts the selection afresh with
+# him alone (the world holds one of them two ticks on); the box takes all
+# six again.
+[ "$px" -ge 0 ] || fail "no spearman in the view: $(points)"
+click "$px" "$py" "the click on a spearman was not taken"
+settle
+$DRIVE shot "$SCRATCH/one_spearman.png" run 2
+gate_line | grep -q ' selected 1 ' || fail "a click on a selected spearman did not select him alone: $(gate_line)"
+settle
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
 box shut
 aim shut
 pointer_line | grep -q '^autotest: order pointer 65/172 action -20 ' ||
@@ -209,7 +221,7 @@ grep -q "^autotest: speech spear_m4.wav at tick $shut_at\$" "$ERR" ||
 # gate (half way between them and the gatehouse, a move inside the walls):
 # once the gate is open they have a short way to its passage. A right click
 # drops the selection. 100 ticks on, none has passed the shut gate.
-read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy ex ey <<<"$(points)"
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
 cx=$(((gx + (sx0 + sx1) / 2) / 2)) cy=$(((gy + (sy0 + sy1) / 2) / 2))
 drive move "$cx" "$cy"
 settle
@@ -220,7 +232,7 @@ $DRIVE run 100
 gate_line | grep -q '^autotest: gate 2 spearmen beyond 0 of 6 through 0 selected 0 ' ||
   fail "through the shut gate, or still selected: $(gate_line)"
 settle
-read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy ex ey <<<"$(points)"
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
 click "$gx" "$gy" "the click on the gatehouse was not taken"
 seen '^autotest: screen 16 ' "the click on the gatehouse did not open its page"
 seen '^autotest: gate page pressed 10 ' "the gate's page does not show it shut (Close pressed)"
@@ -247,12 +259,12 @@ $DRIVE shot "$SCRATCH/gate_page_open.png"
 
 # --- The sally ---
 # A click on the ground below the spearmen leaves the page for the map.
-read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy ex ey <<<"$(points)"
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
 views=$(count '^autotest: screen 14 ')
 click $(((sx0 + sx1) / 2)) $((sy1 + 60 > 410 ? 410 : sy1 + 60)) "the click on the ground was not taken"
 seen_more '^autotest: screen 14 ' "$views" "the click on the ground did not leave the page"
 settle
-read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy ex ey <<<"$(points)"
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
 in_view "$sx0" "$sy0" && in_view "$sx1" "$sy1" || fail "the spearmen are not in the view: $(points)"
 box open
 aim open

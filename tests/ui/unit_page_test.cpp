@@ -1053,6 +1053,49 @@ TEST_F(TroopControlTest, APressOnAnOwnSoldierStartsTheSelectionAfreshWithHim) {
     }
 }
 
+// With troops selected a box dragged from open ground selects anew: held
+// and grown past 16 pixels it drops the selection (command 15) and, let go,
+// selects what it holds and sends it (command 16); no move is ordered. A
+// press let go where it was pressed stays a click: the move.
+TEST_F(TroopControlTest, ABoxDraggedWithTroopsSelectedSelectsAnew) {
+    const int32_t a = person(1, PERSON_SPEARMAN, 150, 150, true, 200, 200);
+    const int32_t b = person(1, PERSON_SPEARMAN, 160, 150, false, 300, 200);
+    g_chimp_manager.slots[a].sync_selection_player = 1;
+    selection_made();
+    // One frame with the left button's state as given, the pointer over the
+    // view's point (sx, sy) and tile (x, y).
+    const auto mouse_frame = [&](int32_t sx, int32_t sy, bool pressed, bool held, bool released) {
+        pick_at(sx, sy);
+        WorldView& v = g_world_view;
+        v.mouse_tile_x = 156, v.mouse_tile_y = 140;
+        v.mouse_tile = tile_at(156, 140);
+        CursorSet& c = g_cursor_set;
+        c.left_pressed = pressed ? 1 : 0;
+        c.left_held = held ? 1 : 0;
+        c.left_released = released ? 1 : 0;
+        on_map_pointer_frame(0);
+        host_.clock_ms += 100;
+    };
+    mouse_frame(280, 180, true, true, false);
+    mouse_frame(300, 210, false, true, false);
+    mouse_frame(320, 240, false, true, false);
+    mouse_frame(320, 240, false, false, true);
+    mouse_frame(320, 240, false, false, false);
+    EXPECT_EQ(g_chimp_manager.slots[a].selected, 0);
+    EXPECT_NE(g_chimp_manager.slots[b].selected, 0) << "the one in the box";
+    EXPECT_EQ(g_map_pointer.pointer_state, POINTER_TROOPS_SELECTED);
+    std::vector<int32_t> types;
+    for (const Queued& q : queued()) types.push_back(q.type);
+    EXPECT_EQ(types, (std::vector<int32_t>{CHORE_TRIM_SELECTION, CHORE_SEND_SELECTION})) << "no move";
+
+    // A press let go where it was pressed: the move to its tile.
+    g_net_session.reset_chore_ring();
+    mouse_frame(250, 180, true, true, false);
+    mouse_frame(250, 180, false, false, true);
+    EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_MOVE_ORDER, {local_selection_group(), 156, 140, 0, 1})}));
+    EXPECT_EQ(g_cursor_set.drag_state, 0) << "no box left open";
+}
+
 // A double click is two clicks at most 500 ms apart: two move clicks on one
 // tile (their releases) mark the move with 0x80; two presses on an own
 // selected soldier select his kind on screen. 501 ms apart they are two

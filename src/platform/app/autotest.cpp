@@ -530,14 +530,14 @@ void report_own(Autotest& a) {
 // its passage leads to away from his campground), how many of them have
 // stood in its passage and how many are in his synchronised selection (the
 // world's), with the tick, at every change; each release of the left button
-// and press of the right one on the game views; while the game is
-// paused or held, the points of the screen (as the pointer gives them) of the
+// and press of the right one on the game views; while the game is paused or
+// held, the points of the screen (as the pointer gives them) of the
 // gatehouse's middle tile, of the radar's point that centres the view
 // between his spearmen and the ground beyond the gate, of that ground, of
-// the box around his spearmen's pictures and of the soldier beyond the gate
-// (clear of the walls and buildings that could hide him) drawn in the view
-// nearest to its outer end (the middle of his picture, where a click finds
-// him); while the gatehouse's page shows, the button it draws pressed (10
+// the box around his spearmen's pictures, of the first of them drawn, and of
+// the soldier beyond the gate (clear of the walls and buildings that could
+// hide him) drawn in the view nearest to its outer end (the middle of his
+// picture, where a click finds him); while the gatehouse's page shows, the button it draws pressed (10
 // Close, 11 Open); while troops are selected, the order pointer drawn over
 // the map (frame/collection: 0 none, 65/172 refused, 32/107 an attack) with
 // the hover rules' action and the tile under it, at every change; and each
@@ -612,6 +612,7 @@ void report_gate(Autotest& a) {
     };
     int32_t spearmen = 0, out = 0, enemy = 0, enemy_far = 0, chosen = 0;
     int32_t box[4] = {100000, 100000, -100000, -100000};  // the spearmen's points
+    int32_t one[2] = {-1, -1};                            // the first of them drawn
     int32_t sum_x = 0, sum_y = 0;                         // and tiles
     for (int32_t k = 1; k < CHIMP_SLOTS; ++k) {
         const Chimp& c = g_chimp_manager.slots[k];
@@ -628,6 +629,7 @@ void report_gate(Autotest& a) {
             if (in_passage) a.gate_passers.insert((int64_t{k} << 32) | static_cast<uint32_t>(c.serial));
             sum_x += c.tile_x, sum_y += c.tile_y;
             if (drawn) {
+                if (one[0] < 0) one[0] = px, one[1] = py;
                 box[0] = std::min(box[0], px), box[1] = std::min(box[1], py);
                 box[2] = std::max(box[2], px), box[3] = std::max(box[3], py);
             }
@@ -695,6 +697,7 @@ void report_gate(Autotest& a) {
         seen += " spearmen points " + std::to_string(box[0]) + "," + std::to_string(box[1]) + "-" +
                 std::to_string(box[2]) + "," + std::to_string(box[3]);
         seen += " outside point " + std::to_string(a.outside_point[0]) + "," + std::to_string(a.outside_point[1]);
+        seen += " spearman point " + std::to_string(one[0]) + "," + std::to_string(one[1]);
         if (enemy != 0) {
             const Chimp& c = g_chimp_manager.slots[enemy];
             int32_t px = 0, py = 0;

@@ -1400,13 +1400,19 @@ bool click_select(uint32_t now) {
     return true;
 }
 
-void clear_selection_everywhere() {
+// The selection dropped here and on every machine; the drag box is left as
+// it stands.
+void drop_selection() {
     MapPointer& mp = g_map_pointer;
     mp.hovered_person = 0;
     if (g_chimp_manager.sync_selection_count[local_lord()] > 0) send_clear_sync_selection();
-    g_cursor_set.clear_drag_box();
     deselect_all_chimps();
     mp.pointer_state = POINTER_NOTHING_SELECTED;
+}
+
+void clear_selection_everywhere() {
+    drop_selection();
+    g_cursor_set.clear_drag_box();
 }
 
 }  // namespace
@@ -1615,6 +1621,10 @@ void on_map_pointer_frame(int32_t) {
         mp.press_tile[0] = mp.press_tile_copy[0] = x;
         mp.press_tile[1] = mp.press_tile_copy[1] = y;
         mp.press_armed = 1;
+        // A press on the map begins a box at the pointer (not on the radar):
+        // let go where it was pressed it is a click, dragged wide it selects
+        // anew (below).
+        if (mp.radar_pointing == 0) c.begin_drag_box(g_world_view.zoom);
         // A press on an own soldier where a move would go: a double click
         // takes every one of his kind on screen, else the selection starts
         // afresh with him, selected or not: the local selection and every
@@ -1639,10 +1649,18 @@ void on_map_pointer_frame(int32_t) {
                 return finish();
             }
         }
-    } else if (c.left_held && c.drag_large != 0 && c.drag_state == 1) {
-        if (g_key_state.shift == 0) clear_selection_everywhere();
-        mp.pointer_state = g_key_state.shift != 0 ? POINTER_BOX_ADDING : POINTER_NOTHING_SELECTED;
-        mp.press_armed = 0;
+    } else if (c.left_held && c.drag_state == 1) {
+        // The box follows the pointer. Grown large, it starts a new box
+        // selection: without the add modifier the selection is dropped first,
+        // the box kept (the frames after select by it and send what it
+        // holds when it is let go).
+        c.end_drag_box(g_world_view.zoom);
+        c.drag_state = 1;
+        if (c.drag_large != 0) {
+            if (g_key_state.shift == 0) drop_selection();
+            mp.pointer_state = g_key_state.shift != 0 ? POINTER_BOX_ADDING : POINTER_NOTHING_SELECTED;
+            mp.press_armed = 0;
+        }
     } else if (c.left_released && mp.press_armed != 0) {
         mp.press_armed = 0;
         give_order(hover, x, y);
