@@ -78,7 +78,7 @@ void player_button_draw(int32_t n) {
     const bool chosen = g_chat.chat_recipients[k] != 0;
     text_button_face(chosen || cc.hover != 0);
     char name[40];
-    std::snprintf(name, sizeof name, "%.30s", s.player_name[k]);
+    std::snprintf(name, sizeof name, "%.30s", s.display_name[k]);
     draw_text(name, cc.x + 6, cc.y + 5, 0, chosen ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 18, 0, 0);
     const int32_t mate = s.team_mate_slot(k);
     if (mate != 0) {
