@@ -41,11 +41,15 @@ done
 wait_mark Joiner 400 || { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the game did not run"; }
 drive Joiner shot "$SCRATCH/b_game.png"
 
-# The host leaves; the player left is told who left, and wins.
+# The host leaves; the player left is told who left, and wins. His eye is
+# on the game view meanwhile: the result box shows for 8 s of the game's
+# clock once the game is decided, the message line for 10 s.
+drive Joiner await '^autotest: outcome 1 ' shot "$SCRATCH/b_result_box.png" &
+eye=$!
 leave_game Hostly
+wait "$eye" || fail "the player left did not see the game decided"
 wait_line Joiner '^autotest: net message line=Tester has left the game\.$' ||
   { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the player left is not told that Tester (the host) left"; }
-drive Joiner shot "$SCRATCH/b_result_box.png"
 wait_line Joiner '^autotest: net screen=29$' ||
   { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the player left alone did not win"; }
 drive Joiner wait 1 shot "$SCRATCH/b_results.png"

@@ -378,13 +378,17 @@ void page_icons(Adder& a) {
         a.put(icons, 280, k);
     }
     // The goods beside the building costs on the hint line: stone 123,
-    // iron 125, wood 126, pitch 155 (the gold pile is 124).
-    for (const auto& [frame, good] : {std::pair{123, GOOD_STONE}, std::pair{125, GOOD_IRON}, std::pair{126, GOOD_WOOD},
-                                      std::pair{155, GOOD_PITCH}}) {
+    // iron 125, wood 126 (the gold pile is 124).
+    for (const auto& [frame, good] :
+         {std::pair{123, GOOD_STONE}, std::pair{125, GOOD_IRON}, std::pair{126, GOOD_WOOD}}) {
         Canvas c(18, 16);
         draw_good(c, good, 9, 8, 7);
         a.put(icons, frame, c);
     }
+    // Pitch, 155, is also the goods column's picture of pitch (141 + 2 x 7):
+    // named as the column's other goods are, and narrow enough for the hint
+    // line's one pitch cost (the pitch ditch's 1) to leave its stock clear.
+    a.put(icons, 155, good_picture(GOOD_PITCH, 22, 24));
     // The granary's picture of the ration: frames 287 none, 288 half, 284
     // normal, 286 double (level 3), 285 extra (level 4).
     struct Ration {

@@ -184,6 +184,13 @@ int32_t player_colour(int32_t slot) {
     return COLOUR_VALUES[c >= 1 && c <= 8 ? c : 0];
 }
 
+int32_t bright_player_colour(int32_t slot) {
+    static constexpr int32_t BRIGHT[9] = {0xFFFFFF, 0xFA463C, 0x0202F0, 0x0678FA, 0x00F0F0,
+                                          0xB400B4, 0x969696, 0xF0F009, 0x02FA02};
+    const int32_t c = slot >= 1 && slot <= 8 ? lord_colours[slot] : 0;
+    return BRIGHT[c >= 1 && c <= 8 ? c : 0];
+}
+
 void draw_messages(int32_t x, int32_t y, int32_t) {
     ChatState& c = g_chat;
     const uint32_t now = g_message_clock();
