@@ -21,6 +21,7 @@
 #include "support/child_process.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -114,6 +115,7 @@ TEST_F(ResultBoxArt, TheLinesStandInsideTheFrameAndTheNamesInBrightColours) {
         {"the first colour alone", {1}},
         {"two allies", {1, 3}},
         {"three", {2, 5, 8}},
+        {"seen by a loser", {3}},
     };
     constexpr int32_t X = 400, Y = 240, HALF_WIDTH = 264, TILE = 24;
     // The plain colours of the setup's slot table, never a winner's line.
@@ -123,7 +125,8 @@ TEST_F(ResultBoxArt, TheLinesStandInsideTheFrameAndTheNamesInBrightColours) {
         SCOPED_TRACE(c.what);
         NetSession& n = g_net_session;
         n = NetSession{};
-        n.local_slot = c.winners.front();
+        const bool won = std::string(c.what) != "seen by a loser";
+        n.local_slot = won ? c.winners.front() : 4;
         GameBlock& game = g_lords_state.game;
         std::fill(std::begin(game.winners), std::end(game.winners), int16_t{0});
         for (int32_t k = 1; k <= 8; ++k) {
@@ -142,6 +145,25 @@ TEST_F(ResultBoxArt, TheLinesStandInsideTheFrameAndTheNamesInBrightColours) {
                 bottom = y;
             }
         ASSERT_GE(top, 0) << "no box";
+        // 528 wide, centred on the overlay's point.
+        EXPECT_NE(test::SpriteFixture::back(X - HALF_WIDTH, (top + bottom) / 2), 0);
+        EXPECT_EQ(test::SpriteFixture::back(X - HALF_WIDTH - 1, (top + bottom) / 2), 0);
+        EXPECT_NE(test::SpriteFixture::back(X + HALF_WIDTH - 1, (top + bottom) / 2), 0);
+        EXPECT_EQ(test::SpriteFixture::back(X + HALF_WIDTH, (top + bottom) / 2), 0);
+        EXPECT_LE(std::abs((top + bottom + 1) / 2 - Y), 12) << top << ".." << bottom;
+        // A text's first column, centred in the box (a shadowed one drawn 2
+        // pixels left of its shadow).
+        auto first_column = [&](uint32_t colour) {
+            const uint16_t p = fx.store->rgb_to_pixel(colour);
+            for (int32_t x = X - HALF_WIDTH + TILE; x < X + HALF_WIDTH - TILE; ++x)
+                for (int32_t y = top; y <= bottom; ++y)
+                    if (test::SpriteFixture::back(x, y) == p) return x;
+            return -1;
+        };
+        auto centred = [&](const char* text, int32_t font) {
+            return X - HALF_WIDTH + (2 * HALF_WIDTH - g_text_system.text_width(text, font)) / 2;
+        };
+        EXPECT_NEAR(first_column(0xFFFFFF), centred(get_text(5, won ? 16 : 17), 15), 2) << "the title";
         // The rows inside its frame holding a colour, between the frame's
         // side tiles.
         auto rows_of = [&](uint32_t colour) {
@@ -158,7 +180,7 @@ TEST_F(ResultBoxArt, TheLinesStandInsideTheFrameAndTheNamesInBrightColours) {
         const std::vector<int32_t> title = rows_of(0xFFFFFF);
         ASSERT_FALSE(title.empty()) << "no title";
         EXPECT_GE(title.front(), top + TILE) << "the title runs into the frame's top";
-        int32_t above = title.back();
+        int32_t above = title.back(), first_row = 0;
         for (int32_t k : c.winners) {
             SCOPED_TRACE(k);
             const std::vector<int32_t> line = rows_of(BRIGHT[k]);
@@ -166,6 +188,13 @@ TEST_F(ResultBoxArt, TheLinesStandInsideTheFrameAndTheNamesInBrightColours) {
             EXPECT_GT(line.front(), above) << "the line overlaps the one above it";
             EXPECT_LE(line.back(), bottom - TILE) << "the line runs into the frame's bottom";
             EXPECT_TRUE(rows_of(PLAIN[k]).empty()) << "the plain colour";
+            if (k != c.winners.front()) {
+                EXPECT_EQ(line.front() - first_row, 30) << "30 pixels below the line above";
+            }
+            first_row = line.front();
+            char says[NET_NAME_BYTES + 64];
+            std::snprintf(says, sizeof says, "%s %s", n.display_name[k], get_text(79, 64));
+            EXPECT_NEAR(first_column(BRIGHT[k]), centred(says, 17) - 2, 2) << says;
             above = line.back();
         }
     }
