@@ -744,8 +744,8 @@ TEST_F(ControlPanelTest, AKeepDoorsPageCarriesItsKeepsTitle) {
     const std::vector<uint8_t> texts = test::text_table_bytes(groups);
     ASSERT_EQ(g_text_system.load_text_table_bytes(texts.data(), texts.size()), 1);
 
-    const int32_t keep = building(BUILDING_KEEP_3, 1, 100, 100);
-    const int32_t other_keep = building(BUILDING_KEEP_2, 1, 140, 100);
+    const int32_t keep = building(BUILDING_KEEP_5, 1, 100, 100);
+    const int32_t other_keep = building(BUILDING_KEEP_1, 1, 140, 100);
     at(keep).link_id = 7;
     at(other_keep).link_id = 8;
     // A door as the keep's stamp makes it: the keep as the building that
@@ -764,11 +764,11 @@ TEST_F(ControlPanelTest, AKeepDoorsPageCarriesItsKeepsTitle) {
         int32_t building, glyphs;
     };
     const Case cases[] = {
-        {"the keep", keep, 3},
-        {"its left door", door(BUILDING_KEEP_DOOR_LEFT, 96, keep, 7), 3},
-        {"its middle door", door(BUILDING_KEEP_DOOR, 100, keep, 7), 3},
-        {"its right door", door(BUILDING_KEEP_DOOR_RIGHT, 104, keep, 7), 3},
-        {"the other keep's door", door(BUILDING_KEEP_DOOR, 140, other_keep, 8), 2},
+        {"the keep", keep, 5},
+        {"its left door", door(BUILDING_KEEP_DOOR_LEFT, 96, keep, 7), 5},
+        {"its middle door", door(BUILDING_KEEP_DOOR, 100, keep, 7), 5},
+        {"its right door", door(BUILDING_KEEP_DOOR_RIGHT, 104, keep, 7), 5},
+        {"the other keep's door", door(BUILDING_KEEP_DOOR, 140, other_keep, 8), 1},
         {"a door whose keep's slot another keep took", door(BUILDING_KEEP_DOOR, 150, other_keep, 7), 0},
         {"a door whose keep is gone", orphan, 0},
     };
@@ -777,12 +777,15 @@ TEST_F(ControlPanelTest, AKeepDoorsPageCarriesItsKeepsTitle) {
         show_page(PAGE_KEEP, c.building);
         glyphs.fx.clear(0);
         draw_keep_page();
-        // A glyph row of font 16 (baseline 22, glyphs 10 high).
-        const int32_t row = panel_y(467) + 22 - 5;
+        // The glyphs of font 16 (baseline 22, 10 high): their rows from
+        // 467 + 22 - 10.
+        const int32_t top = panel_y(467) + 22 - 10;
         std::string title;
         for (int32_t k = 0; k < c.glyphs; ++k) title += "#####.";
         title += std::string(static_cast<size_t>(6 * (5 - c.glyphs)), '.');
-        EXPECT_EQ(test::TextFixture::row(panel_x(25), row, 30), title);
+        EXPECT_EQ(test::TextFixture::row(panel_x(25), top, 30), title);
+        EXPECT_EQ(test::TextFixture::row(panel_x(25), top + 9, 30), title);
+        EXPECT_EQ(test::TextFixture::row(panel_x(25), top - 1, 30), std::string(30, '.'));
     }
 }
 

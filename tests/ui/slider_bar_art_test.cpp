@@ -78,11 +78,12 @@ TEST_F(SliderBarArt, TheBarFillsTheSliderWindowWithARimAndATrough) {
 // The goods column at the top left of the game view shows each good the
 // lord started with by its picture, frame 141 + 2 x good: each picture of
 // goods 2 to 24 carries its name on a dark band along its foot (light
-// letters on dark), pitch (155) as well, although that frame is also the
-// hint line's pitch beside a building's cost: there it must leave the
-// pitch ditch's cost, "1" (at most 8 pixels) and 2 pixels, and the stock
-// in parentheses 34 pixels from the cost's start clear: 24 pixels wide at
-// most.
+// letters on dark). Two of them serve a page too: pitch (155) is the hint
+// line's pitch beside a building's cost, where it must leave the pitch
+// ditch's cost, "1" (at most 8 pixels) and 2 pixels, and the stock in
+// parentheses 34 pixels from the cost's start clear: 24 pixels wide at
+// most; ale (169) is the inn page's, drawn at x 180 before the ale count
+// at 200: 20 wide at most.
 TEST_F(SliderBarArt, TheGoodsColumnsPicturesCarryTheirNames) {
     for (int32_t good = 2; good <= 24; ++good) {
         SCOPED_TRACE(good);
@@ -104,6 +105,9 @@ TEST_F(SliderBarArt, TheGoodsColumnsPicturesCarryTheirNames) {
         EXPECT_GT(light, 8) << "no name on the band";
         if (frame == 155) {
             EXPECT_LE(info->width, 24) << "too wide for the hint line";
+        }
+        if (frame == 169) {
+            EXPECT_LE(info->width, 20) << "too wide for the inn page";
         }
     }
 }

@@ -404,11 +404,12 @@ void page_icons(Adder& a) {
         loaves(c, 22, 13, r.count, r.half);
         a.put(icons, r.frame, c);
     }
-    // The inn's ale, the food report's tick over a chosen food.
+    // The inn's ale (169, also the goods column's picture of ale, 141 + 2 x
+    // 14: named as the column's other goods, and no wider than the room
+    // before the inn page's ale count 20 pixels on), the food report's tick
+    // over a chosen food.
     {
-        Canvas c(20, 22);
-        draw_good(c, GOOD_ALE, 10, 11, 8);
-        a.put(icons, 169, c);
+        a.put(icons, 169, good_picture(GOOD_ALE, 20, 24));
         Canvas t(16, 16);
         draw_line(t, {2, 8}, {6, 13}, rgb555(30, 160, 40));
         draw_line(t, {6, 13}, {14, 2}, rgb555(30, 160, 40));
