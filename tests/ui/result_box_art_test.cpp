@@ -124,6 +124,7 @@ TEST_F(ResultBoxArt, TheLinesStandInsideTheFrameAndTheNamesInBrightColours) {
     EXPECT_EQ(def->x, X);
     EXPECT_EQ(def->y, Y);
     EXPECT_EQ(def->anchor, ANCHOR_CENTRED);
+    EXPECT_EQ(def->start_value, 0) << "hidden until a game is decided";
     // The plain colours of the setup's slot table, never a winner's line.
     constexpr uint32_t PLAIN[9] = {0, 0xB01410, 0x0202C4, 0x0661C8, 0x00C3C6, 0x900090, 0x808080, 0xBFC109, 0x02C802};
     constexpr uint32_t BRIGHT[9] = {0, 0xFA463C, 0x0202F0, 0x0678FA, 0x00F0F0, 0xB400B4, 0x969696, 0xF0F009, 0x02FA02};
