@@ -40,6 +40,9 @@ for side in Hostly Joiner; do
 done
 wait_mark Joiner 400 || { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the game did not run"; }
 drive Joiner shot "$SCRATCH/b_game.png"
+# A look at the page of his keep's middle door (the keep's front, left of
+# the view's centre), and back to the game view.
+drive Joiner click 425 398 wait 1 shot "$SCRATCH/b_keep_door.png" rclick 600 200 wait 0.5
 
 # The host leaves; the player left is told who left, and wins. His eye is
 # on the game view meanwhile: the result box shows for 8 s of the game's
