@@ -135,9 +135,9 @@ place 75 121 350 376
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
 drive wait 1 shot "$SCRATCH/second_stockpile.png" free
 
-# The victory screen and its word, within the mission's 24 months (tick
-# 19,200).
-victory_word 19200
+# The victory screen and its word "Prosperity" in the upper left, within
+# the mission's 24 months (tick 19,200).
+victory_word 19200 60 96 190 118 150
 # Won: the campaign goes on to the next economic mission's briefing (screen
 # 28). Its Back (78,512) leads to the mission list (39), whose Back (85,490)
 # leads to the economics menu (43), whose Back (79,457) to the main menu

@@ -298,7 +298,7 @@ void draw_setup() {
         text(number, x, y, 0, colour_value(k), 18);
         if (slot_used(k)) {
             char name[64];
-            std::snprintf(name, sizeof name, "%.60s", s.player_name[k]);
+            std::snprintf(name, sizeof name, "%.60s", s.display_name[k]);
             text(name, x + 20, y, 0, FRONTEND_TEXT_NORMAL, 18);
         }
     }
