@@ -9,6 +9,7 @@
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
 #include "ui/popups.h"
+#include "ui/screens.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -210,6 +211,58 @@ TEST_F(HelpViewerTest, TheTextEditorsWindowIsSolid) {
     const std::vector<uint16_t> over_light = inside_over(0x7BEF), over_dark = inside_over(0x0421);
     EXPECT_FALSE(over_light.empty());
     EXPECT_EQ(over_light, over_dark);
+    close_help();
+    d.shutdown_display();
+    set_host(nullptr);
+}
+
+// The docked page lays its text in its window's rectangle each time the
+// window is drawn: drawn elsewhere on the view (its origin moved), the text
+// goes with it, at the margins 15, 13 and 60, 65 in all. The full-screen
+// page keeps its text at (90, 70), 600 x 435, when drawn.
+TEST_F(HelpViewerTest, TheTextGoesWhereItsWindowIsDrawn) {
+    test::ScriptedHost host;
+    set_host(&host);
+    Display& d = g_display;
+    d.create_display("test");
+    ASSERT_EQ(d.width, 800);
+    ASSERT_EQ(d.height, 600);
+    register_help_popups();
+    HelpViewer& v = g_help_viewer;
+
+    // Popup 15, 504 x 336, centred above the panel: (148, 68).
+    g_screen_state.screen = SCREEN_GAME;
+    d.view_origin_x = d.view_origin_y = 0;
+    open_help_docked(0);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_HELP_DOCKED);
+    ASSERT_EQ(g_popup_main.shown.x, 148);
+    ASSERT_EQ(g_popup_main.shown.y, 68);
+    EXPECT_EQ(v.text_x, 163);
+    EXPECT_EQ(v.text_y, 81);
+    EXPECT_EQ(v.text_width, 444);
+    EXPECT_EQ(v.text_height, 271);
+    d.view_origin_x = 40;
+    d.view_origin_y = 30;
+    draw_popup(g_popup_main);
+    EXPECT_EQ(v.window_x, 188);
+    EXPECT_EQ(v.window_y, 98);
+    EXPECT_EQ(v.text_x, 203);
+    EXPECT_EQ(v.text_y, 111);
+    EXPECT_EQ(v.text_width, 444);
+    EXPECT_EQ(v.text_height, 271);
+    close_help();
+    d.view_origin_x = d.view_origin_y = 0;
+
+    g_screen_state.screen = SCREEN_MAIN_MENU;
+    open_help_page(0);
+    for (int32_t drawn = 0; drawn < 2; ++drawn) {
+        SCOPED_TRACE(drawn ? "drawn" : "opened");
+        EXPECT_EQ(v.text_x, d.game_origin_x + 90);
+        EXPECT_EQ(v.text_y, d.game_origin_y + 70);
+        EXPECT_EQ(v.text_width, 600);
+        EXPECT_EQ(v.text_height, 435);
+        draw_help_if_open();
+    }
     close_help();
     d.shutdown_display();
     set_host(nullptr);

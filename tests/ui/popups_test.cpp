@@ -64,6 +64,16 @@ TEST_F(PopupTest, PlacesCentredAboveThePanelOnGameViewsAndByTheLayoutElsewhere) 
         {1024, 768, SCREEN_MAIN_MENU, POPUP_MP_CONNECT, 262, 164, 504, 408},  // (150, 80) + the layout's offset
         {1024, 768, SCREEN_MAIN_MENU, POPUP_PROGRESS, 308, 164, 408, 120},    // x centred, y 80 + 84
         {800, 600, SCREEN_GAME, POPUP_TUTORIAL, 100, 20, 600, 150},           // no frame: no rounding
+        // Kept whole on the screen: the events list (408 x 552 in its frame)
+        // centred above the panel would start at 236 - 276 = -40; the load
+        // list (720 x 408) at 640 x 480 at x 320 - 360 = -40; the side help
+        // at 640 x 480 at (400 - 80, 0 - 60), its right 80 columns off the
+        // screen.
+        {800, 600, SCREEN_GAME, POPUP_FREEBUILD_EVENTS, 196, 0, 408, 552},
+        {800, 600, SCREEN_MAIN_MENU, POPUP_FREEBUILD_EVENTS, 196, 24, 408, 552},  // 300 - 276
+        {640, 480, SCREEN_MAIN_MENU, POPUP_LOAD_GAME, 0, 36, 720, 408},
+        {640, 480, SCREEN_MAIN_MENU, POPUP_HELP_SIDE, 240, 0, 400, 600},
+        {1024, 768, SCREEN_GAME, POPUP_FREEBUILD_EVENTS, 308, 44, 408, 552},  // (768 - 128) / 2 - 276
     };
     for (const Placement& c : cases) {
         screen(c.width, c.height, c.screen);
@@ -90,6 +100,56 @@ TEST_F(PopupTest, UnknownIdsAndMinusOneCloseTheWindow) {
     }
     EXPECT_EQ(find_popup_template(16), nullptr);
     EXPECT_NE(find_popup_template(POPUP_DEBUG_TILE), nullptr);
+}
+
+// Closing a window readies the list of the popup it showed, as opening
+// does: no control left hovered, pressed or dragging, no tooltip, buttons
+// shown pressed only in the frame of the press, the sliders to ask their
+// range again. The same for every way of closing.
+TEST_F(PopupTest, ClosingReadiesTheClosedPopupsList) {
+    static Widget table[3] = {};
+    static WidgetList list;
+    static PopupTemplate popup;
+    constexpr int32_t ID = 4250;
+    static const bool registered = [] {
+        table[0].kind = WIDGET_BUTTON;
+        table[0].width = table[0].height = 20;
+        table[1].kind = WIDGET_HSLIDER;
+        table[1].width = 100;
+        table[1].height = 10;
+        widget_list_bind(list, table);
+        register_popup_template(popup, ID, 100, 100, 200, 100, 0, nullptr, &list);
+        return true;
+    }();
+    (void)registered;
+    struct Case {
+        const char* what;
+        void (*close)();
+    };
+    const Case cases[] = {
+        {"open_popup -1", [] { open_popup(g_popup_main, POPUP_NONE, 0); }},
+        {"open_popup of an id without a template", [] { open_popup(g_popup_main, 16, 0); }},
+        {"open_popup_at -1", [] { open_popup_at(g_popup_main, POPUP_NONE, 10, 10); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open_popup(g_popup_main, ID, 0);
+        table[0].hovered = table[0].pressed = 1;
+        table[1].slider_drag = 7;
+        table[1].slider_value = 40;
+        list.tooltip_state = 2;
+        list.press_timeout = 1000;
+        list.needs_init = 0;
+        c.close();
+        EXPECT_EQ(g_popup_main.open_id, POPUP_NONE);
+        EXPECT_EQ(table[0].hovered, 0);
+        EXPECT_EQ(table[0].pressed, 0);
+        EXPECT_EQ(table[1].slider_drag, -1000);
+        EXPECT_EQ(table[1].slider_value, 0);
+        EXPECT_EQ(list.tooltip_state, 0);
+        EXPECT_EQ(list.press_timeout, 0);
+        EXPECT_EQ(list.needs_init, 1);
+    }
 }
 
 TEST_F(PopupTest, OpeningClosesTheMenuPanelsUnlessKept) {
