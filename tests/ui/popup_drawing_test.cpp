@@ -348,6 +348,55 @@ TEST_F(PopupDrawing, AWindowTallerThanTheRoomAboveThePanelIsDrawnOverThePanel) {
     g_display.view_origin_x = g_display.view_origin_y = 0;
 }
 
+// The slider window (204 x 17): the bar picture (frame 270 of collection
+// 46) at its corner, the slider 2 pixels in, 200 x 15, shaded at level 12,
+// its knob at least 10 pixels long in the light panel colour: at the
+// scale's start for the lowest value, at its end (200 - 10 = 190 in) for
+// the highest.
+TEST_F(PopupDrawing, TheSliderWindowDrawsItsBarAndKnob) {
+    constexpr uint16_t KNOB = 0x7FFF, BAR = (1 << 10) | (2 << 5) | 3;
+    constexpr uint16_t SHADED = (11 << 10) | (11 << 5) | 11;  // 30 x 12 / 32
+    SpriteStore& s = g_sprite_store;
+    Gm1File icons;
+    for (int32_t f = 1; f <= 270; ++f) {
+        const uint16_t c = f == 270 ? BAR : 0x0001;
+        icons.add(1, 1, Rle::image(1, 1, [c](int, int) { return c; }).bytes);
+    }
+    const std::vector<uint8_t> b = icons.bytes();
+    ASSERT_TRUE(s.load_gm1_bytes(46, b.data(), b.size()));
+    const uint16_t held_knob = g_display.ui_colours[COLOUR_PARCHMENT];
+    g_display.ui_colours[COLOUR_PARCHMENT] = KNOB;
+    struct Case {
+        int32_t value, knob_from;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1000, 190}}) {
+        SCOPED_TRACE(c.value);
+        fx.clear(BG);
+        int32_t target = 0;
+        init_slider_popup(g_popup_slider, 0, 1000, c.value, &target, nullptr);
+        open_popup_at(g_popup_slider, POPUP_SLIDER, 200, 300);
+        draw_popup(g_popup_slider);
+        const int32_t x = 202, y = 302;  // the slider's corner
+        EXPECT_EQ(SpriteFixture::back(200, 300), BAR);
+        EXPECT_EQ(SpriteFixture::back(x + c.knob_from, y), KNOB);
+        EXPECT_EQ(SpriteFixture::back(x + c.knob_from + 9, y + 14), KNOB);
+        EXPECT_NE(SpriteFixture::back(x + c.knob_from + 10, y), KNOB);
+        EXPECT_NE(SpriteFixture::back(x + c.knob_from, y + 15), KNOB);
+        if (c.knob_from > 0) {
+            EXPECT_NE(SpriteFixture::back(x + c.knob_from - 1, y), KNOB);
+        }
+        // The shaded bar beside the knob, and nothing beyond it.
+        const int32_t bare = c.knob_from == 0 ? 199 : 0;
+        EXPECT_EQ(SpriteFixture::back(x + bare, y), SHADED);
+        EXPECT_EQ(SpriteFixture::back(x + bare, y + 14), SHADED);
+        EXPECT_EQ(SpriteFixture::back(x + bare, y + 15), BG);
+        EXPECT_EQ(SpriteFixture::back(x - 1, y + 5), BG);
+        EXPECT_EQ(SpriteFixture::back(x + 200, y + 5), BG);
+        open_popup(g_popup_slider, POPUP_NONE, 0);
+    }
+    g_display.ui_colours[COLOUR_PARCHMENT] = held_knob;
+}
+
 // Every registered popup: its place in the 800 x 600 layout (-1 centred),
 // its size and its flags.
 TEST(PopupTemplates, EveryPopupHasItsPlaceSizeAndFlags) {

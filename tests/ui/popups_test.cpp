@@ -364,6 +364,15 @@ TEST(SliderScale, NarrowRangesAreLinearWideOnesGiveTheLowestFifthFourPositionsAU
     EXPECT_EQ(slider_value_at(0, 1000, 800), 200);
     EXPECT_EQ(slider_value_at(0, 1000, 1200), 600);
     EXPECT_EQ(slider_value_at(0, 1000, 1600), 1000);
+    // 200 units is the widest linear range; 201 is compressed.
+    EXPECT_EQ(slider_scale_end(0, 200), 200);
+    EXPECT_EQ(slider_position_of(0, 200, 150), 150);
+    EXPECT_EQ(slider_value_at(0, 200, 150), 150);
+    EXPECT_EQ(slider_scale_end(0, 201), 321);         // 201 + 603 / 5
+    EXPECT_EQ(slider_position_of(0, 201, 150), 270);  // 150 + 120
+    EXPECT_EQ(slider_position_of(0, 201, 40), 160);   // 4 x 40: 40 is the lowest fifth's top
+    EXPECT_EQ(slider_value_at(0, 201, 270), 150);
+    EXPECT_EQ(slider_value_at(0, 201, 160), 40);
     // With an offset range the values keep their minimum.
     EXPECT_EQ(slider_position_of(50, 1050, 250), 800);
     EXPECT_EQ(slider_value_at(50, 1050, 1200), 650);
