@@ -268,5 +268,76 @@ TEST_F(HelpViewerTest, TheTextGoesWhereItsWindowIsDrawn) {
     set_host(nullptr);
 }
 
+// The help windows' controls where a player finds them (relative to the
+// window; the full-screen page's to the 800 x 600 layout): the page area
+// (-3), the scrollbar, its arrows up (-1) and down (-2), Back (-4) and
+// Close (-5).
+TEST(HelpWindowControls, EachWindowHasItsControlsInPlace) {
+    register_help_popups();
+    struct Place {
+        int32_t user_id;  // 0: the scrollbar
+        int32_t x, y, w, h;
+    };
+    struct Window {
+        const char* what;
+        const WidgetList* list;
+        std::vector<Place> places;
+    };
+    auto list_of = [](int32_t popup) {
+        const PopupTemplate* t = find_popup_template(popup);
+        return t ? t->list : nullptr;
+    };
+    const Window windows[] = {
+        {"screen 22",
+         &g_help_screen_list,
+         {{-3, 90, 70, 600, 435},
+          {0, 695, 95, 20, 385},
+          {-1, 695, 70, 20, 20},
+          {-2, 695, 485, 20, 20},
+          {-4, 90, 513, 80, 20},
+          {-5, 630, 513, 80, 20}}},
+        {"popup 15",
+         list_of(POPUP_HELP_DOCKED),
+         {{-3, 10, 10, 464, 281},
+          {0, 469, 38, 20, 226},
+          {-1, 469, 17, 20, 20},
+          {-2, 469, 265, 20, 20},
+          {-4, 15, 293, 120, 27},
+          {-5, 369, 293, 120, 27}}},
+        {"popup 28",
+         list_of(POPUP_HELP_LARGE),
+         {{-3, 10, 10, 728, 377},
+          {0, 733, 38, 20, 322},
+          {-1, 733, 17, 20, 20},
+          {-2, 733, 361, 20, 20},
+          {-4, 115, 389, 120, 27},
+          {-5, 533, 389, 120, 27}}},
+        {"popup 26",
+         list_of(POPUP_HELP_BRIEFING),
+         {{-3, 10, 10, 656, 378}, {0, 667, 30, 20, 348}, {-1, 667, 11, 20, 20}, {-2, 667, 381, 20, 20}}},
+        {"popup 25",
+         list_of(POPUP_HELP_TEXT_EDIT),
+         {{0, 375, 35, 20, 135}, {-1, 375, 15, 20, 20}, {-2, 375, 171, 20, 20}, {-5, 270, 200, 120, 27}}},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.what);
+        ASSERT_NE(w.list, nullptr);
+        for (const Place& p : w.places) {
+            SCOPED_TRACE(p.user_id);
+            const Widget* found = nullptr;
+            for (const Widget* c = w.list->table; c->kind != WIDGET_END; ++c) {
+                const bool slider = c->kind == WIDGET_VSLIDER;
+                if (c->kind == WIDGET_FRAME) continue;
+                if ((p.user_id == 0 && slider) || (p.user_id != 0 && !slider && c->user_id == p.user_id)) found = c;
+            }
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->x, p.x);
+            EXPECT_EQ(found->y, p.y);
+            EXPECT_EQ(found->width, p.w);
+            EXPECT_EQ(found->height, p.h);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vk
