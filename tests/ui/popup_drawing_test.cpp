@@ -246,6 +246,26 @@ TEST_F(PopupDrawing, EachFlagDrawsItsPartOfTheWindow) {
     }
 }
 
+// A framed window's size is raised to the next multiple of 24: one pixel
+// over a multiple takes a whole row or column of pieces more.
+TEST_F(PopupDrawing, AFramedWindowGrowsToWholePieces) {
+    constexpr int32_t ID = 4302;
+    struct Case {
+        int32_t flags, w, h, width, height;
+    };
+    const Case cases[] = {
+        {0x200, 121, 97, 144, 120}, {0x200, 120, 96, 120, 96}, {0x200, 1, 24, 24, 24},
+        {0x20, 121, 25, 144, 48},   {0x10, 121, 97, 121, 97},  {0x0, 121, 97, 121, 97},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        popup(ID, 100, 100, c.w, c.h, c.flags);
+        open_popup(g_popup_main, ID, 0);
+        EXPECT_EQ(g_popup_main.shown.width, c.width);
+        EXPECT_EQ(g_popup_main.shown.height, c.height);
+    }
+}
+
 // Flag 0x20 tells the help viewer the window's rectangle each time the
 // window is drawn, below a title bar when there is one; a window without it
 // leaves the help viewer's rectangle alone.
@@ -319,6 +339,9 @@ TEST_F(PopupDrawing, AWindowTallerThanTheRoomAboveThePanelIsDrawnOverThePanel) {
     EXPECT_EQ(SpriteFixture::back(300, 552), PANEL);
     EXPECT_EQ(SpriteFixture::back(300, 471), BG) << "above the panel the screen shows the view";
     EXPECT_EQ(g_display.present_request, 2) << "the panel's rows go to the screen";
+    g_display.present_request = 1;
+    draw_popup(g_popup_main);
+    EXPECT_EQ(g_display.present_request, 1) << "a whole picture asked for stays asked for";
 
     // While the window covers the panel the panel is drawn whole each frame
     // (its shading is laid on the panel's own picture, never on itself),

@@ -373,6 +373,10 @@ TEST(SliderScale, NarrowRangesAreLinearWideOnesGiveTheLowestFifthFourPositionsAU
     EXPECT_EQ(slider_position_of(0, 201, 40), 160);   // 4 x 40: 40 is the lowest fifth's top
     EXPECT_EQ(slider_value_at(0, 201, 270), 150);
     EXPECT_EQ(slider_value_at(0, 201, 160), 40);
+    // Inside the lowest fifth, four positions a unit; up to half the scale a
+    // position is a quarter unit.
+    EXPECT_EQ(slider_position_of(0, 1000, 190), 760);
+    EXPECT_EQ(slider_value_at(0, 1000, 600), 150);
     // With an offset range the values keep their minimum.
     EXPECT_EQ(slider_position_of(50, 1050, 250), 800);
     EXPECT_EQ(slider_value_at(50, 1050, 1200), 650);
@@ -404,7 +408,12 @@ TEST_F(PopupTest, TheSliderPopupWritesItsTargetOnTheCompressedScaleAndClosesOnAC
     slider.on_slider(0, SLIDER_PAGE_STEP, &min, &max, &step);
     EXPECT_EQ(step, 1);
 
+    // A narrow range pages by one unit.
     int16_t small = 0;
+    init_slider_popup_short(g_popup_slider, 0, 50, 20, &small, nullptr);
+    step = 20;
+    slider.on_slider(0, SLIDER_PAGE_STEP, &min, &max, &step);
+    EXPECT_EQ(step, 1);
     init_slider_popup_short(g_popup_slider, 0, 50, 20, &small, nullptr);
     value = 33;
     slider.on_slider(0, SLIDER_DRAGGED, &min, &max, &value);
