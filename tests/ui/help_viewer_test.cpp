@@ -257,6 +257,10 @@ TEST_F(HelpViewerTest, TheTextGoesWhereItsWindowIsDrawn) {
     open_help_page(0);
     for (int32_t drawn = 0; drawn < 2; ++drawn) {
         SCOPED_TRACE(drawn ? "drawn" : "opened");
+        EXPECT_EQ(v.window_x, d.game_origin_x + 80);
+        EXPECT_EQ(v.window_y, d.game_origin_y + 60);
+        EXPECT_EQ(v.window_width, 640);
+        EXPECT_EQ(v.window_height, 480);
         EXPECT_EQ(v.text_x, d.game_origin_x + 90);
         EXPECT_EQ(v.text_y, d.game_origin_y + 70);
         EXPECT_EQ(v.text_width, 600);
@@ -264,6 +268,57 @@ TEST_F(HelpViewerTest, TheTextGoesWhereItsWindowIsDrawn) {
         draw_help_if_open();
     }
     close_help();
+    d.shutdown_display();
+    set_host(nullptr);
+}
+
+// Each window lays the page's text inside its margins (left, top, and the
+// two sides' and the two ends' totals) from the window as placed on the
+// menus' 800 x 600 screen.
+TEST_F(HelpViewerTest, EachWindowLaysItsTextInsideItsMargins) {
+    test::ScriptedHost host;
+    set_host(&host);
+    Display& d = g_display;
+    d.create_display("test");
+    ASSERT_EQ(d.width, 800);
+    ASSERT_EQ(d.height, 600);
+    register_help_popups();
+    const HelpViewer& v = g_help_viewer;
+    struct Case {
+        const char* what;
+        void (*open)(int32_t);
+        int32_t popup;
+        int32_t x, y, w, h;      // the window
+        int32_t tx, ty, tw, th;  // the text
+    };
+    const Case cases[] = {
+        // 504 x 336 centred: margins 15, 13, 60, 65.
+        {"docked", open_help_docked, POPUP_HELP_DOCKED, 148, 132, 504, 336, 163, 145, 444, 271},
+        // 768 x 432 centred: the same margins.
+        {"large", open_help_large, POPUP_HELP_LARGE, 16, 84, 768, 432, 31, 97, 708, 367},
+        // 696 x 408, x centred, y 30: margins 10, 10, 45, 20.
+        {"briefing", open_help_briefing, POPUP_HELP_BRIEFING, 52, 30, 696, 408, 62, 40, 651, 388},
+        // 400 x 600 at (400, 0): no margins.
+        {"side", open_help_side, POPUP_HELP_SIDE, 400, 0, 400, 600, 400, 0, 400, 600},
+        // 400 x 230 raised to 408 x 240, centred: margins 10, 10, 45, 53.
+        {"text editor", open_help_text_editor, POPUP_HELP_TEXT_EDIT, 196, 180, 408, 240, 206, 190, 363, 187},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_screen_state.screen = SCREEN_MAIN_MENU;
+        c.open(0);
+        ASSERT_EQ(g_popup_main.open_id, c.popup);
+        EXPECT_EQ(v.window_x, c.x);
+        EXPECT_EQ(v.window_y, c.y);
+        EXPECT_EQ(v.window_width, c.w);
+        EXPECT_EQ(v.window_height, c.h);
+        EXPECT_EQ(v.text_x, c.tx);
+        EXPECT_EQ(v.text_y, c.ty);
+        EXPECT_EQ(v.text_width, c.tw);
+        EXPECT_EQ(v.text_height, c.th);
+        close_help();
+        open_popup(g_popup_main, -1, 0);
+    }
     d.shutdown_display();
     set_host(nullptr);
 }
