@@ -380,11 +380,7 @@ void open_in(int32_t popup, int32_t mode, int32_t large, const Margins& margins,
         v.window_y = d.game_origin_y + 60;
         v.window_width = 640;
         v.window_height = 480;
-        g_margins = Margins{10, 10, 40, 45};  // the text at (90, 70), 600 x 435
-        v.text_x = d.game_origin_x + 90;
-        v.text_y = d.game_origin_y + 70;
-        v.text_width = 600;
-        v.text_height = 435;
+        apply_margins(Margins{10, 10, 40, 45});  // the text at (90, 70), 600 x 435
     } else {
         if (g_popup_main.open_id != popup) open_popup(g_popup_main, popup, 0);
         int32_t x = 0, y = 0, w = 0, h = 0;
