@@ -496,6 +496,7 @@ TEST_F(ScenarioEditorScreen, TheTogglesPicturesPlacesAndSwitches) {
         const Widget* w = find(*g_popup_main.shown.list, t.id);
         ASSERT_NE(w, nullptr) << t.id;
         EXPECT_EQ(w->x, t.x) << t.id;
+        EXPECT_EQ(w->y, 60) << t.id << ": the three in one row";
         EXPECT_EQ(w->style, WIDGET_STYLE_SPRITE) << t.id;
         EXPECT_EQ(w->param & WIDGET_KIND_MASK, t.picture) << t.id;
         for (int16_t& o : g_scenario.panel_options) o = 1;
@@ -559,9 +560,18 @@ TEST_F(ScenarioEditorScreen, AWorkshopToggleIsItsPictureCrossedWhenOff) {
     EXPECT_EQ(count(92, PICTURE), 90 * 90) << "the fletcher's picture, whole";
     EXPECT_EQ(count(186, CROSS), 24 * 24) << "the pole turner's crossed";
     EXPECT_EQ(count(186, PICTURE), 90 * 90 - 24 * 24);
-    EXPECT_EQ(at(x + 186 + 45, y + 60 + 45), CROSS) << "the cross on the picture's middle";
-    EXPECT_EQ(at(x + 186 + 33, y + 60 + 33), CROSS);
-    EXPECT_EQ(at(x + 186 + 32, y + 60 + 32), PICTURE);
+    // The cross's 24 pixels square on the 90's middle: from 33 to 56.
+    int32_t left = 1000, top = 1000, right = -1, bottom = -1;
+    for (int32_t py = y + 60; py < y + 150; ++py)
+        for (int32_t px = x + 186; px < x + 276; ++px)
+            if (at(px, py) == CROSS) {
+                left = std::min(left, px - x - 186), right = std::max(right, px - x - 186);
+                top = std::min(top, py - y - 60), bottom = std::max(bottom, py - y - 60);
+            }
+    EXPECT_EQ(left, 33);
+    EXPECT_EQ(right, 56);
+    EXPECT_EQ(top, 33);
+    EXPECT_EQ(bottom, 56);
     EXPECT_EQ(count(280, CROSS), 0);
 }
 
@@ -601,16 +611,26 @@ TEST_F(ScenarioEditorScreen, TheArmysTotalLineIsTheTroopCountsLabelAndTheTotal) 
     ASSERT_TRUE(popup_client_rect(g_popup_main, x, y, w, h));
     glyphs.fx.clear(0);
     frame();
-    int32_t label_left = 10000, label_right = -1, total_left = 10000, total_right = -1, other = 0;
+    int32_t label_left = 10000, label_right = -1, total_left = 10000, total_right = -1, other = 0, label_top = -1;
     for (int32_t py = y + 294; py < y + 322; ++py)
         for (int32_t px = x; px < x + w; ++px) {
             const uint16_t v = d.back_pixels[py * d.width + px];
-            if (v == label_colour) label_left = std::min(label_left, px), label_right = std::max(label_right, px);
-            else if (v == white) total_left = std::min(total_left, px), total_right = std::max(total_right, px);
+            if (v == label_colour) {
+                label_left = std::min(label_left, px), label_right = std::max(label_right, px);
+                if (label_top < 0) label_top = py;
+            } else if (v == white) total_left = std::min(total_left, px), total_right = std::max(total_right, px);
             else if (v != 0) ++other;
         }
     const int32_t label = g_text_system.text_width("TTTTTTTTTT", 18);
     EXPECT_EQ(label_left, x + 24) << "the label at x 24";
+    // At y 300: its ink's top row where the text system puts a line drawn
+    // at 300.
+    glyphs.fx.clear(0);
+    g_text_system.draw_text("T", 0, 300, 0, 0x00FFFFFF, 18, 0, 0);
+    int32_t ink_top = -1;
+    for (int32_t py = 290; py < 330 && ink_top < 0; ++py)
+        if (d.back_pixels[py * d.width + 1] != 0) ink_top = py;
+    EXPECT_EQ(label_top - y, ink_top) << "the line at y 300";
     // A text's width runs to the pen after its last glyph (a glyph's
     // spacing past its ink).
     EXPECT_LT(label_right, x + 24 + label);
