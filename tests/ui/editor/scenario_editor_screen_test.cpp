@@ -611,15 +611,18 @@ TEST_F(ScenarioEditorScreen, TheArmysTotalLineIsTheTroopCountsLabelAndTheTotal) 
     ASSERT_TRUE(popup_client_rect(g_popup_main, x, y, w, h));
     glyphs.fx.clear(0);
     frame();
-    int32_t label_left = 10000, label_right = -1, total_left = 10000, total_right = -1, other = 0, label_top = -1;
+    int32_t label_left = 10000, label_right = -1, total_left = 10000, total_right = -1, other = 0, label_top = -1,
+            total_top = -1;
     for (int32_t py = y + 294; py < y + 322; ++py)
         for (int32_t px = x; px < x + w; ++px) {
             const uint16_t v = d.back_pixels[py * d.width + px];
             if (v == label_colour) {
                 label_left = std::min(label_left, px), label_right = std::max(label_right, px);
                 if (label_top < 0) label_top = py;
-            } else if (v == white) total_left = std::min(total_left, px), total_right = std::max(total_right, px);
-            else if (v != 0) ++other;
+            } else if (v == white) {
+                total_left = std::min(total_left, px), total_right = std::max(total_right, px);
+                if (total_top < 0) total_top = py;
+            } else if (v != 0) ++other;
         }
     const int32_t label = g_text_system.text_width("TTTTTTTTTT", 18);
     EXPECT_EQ(label_left, x + 24) << "the label at x 24";
@@ -631,6 +634,7 @@ TEST_F(ScenarioEditorScreen, TheArmysTotalLineIsTheTroopCountsLabelAndTheTotal) 
     for (int32_t py = 290; py < 330 && ink_top < 0; ++py)
         if (d.back_pixels[py * d.width + 1] != 0) ink_top = py;
     EXPECT_EQ(label_top - y, ink_top) << "the line at y 300";
+    EXPECT_EQ(total_top - y, ink_top) << "the total on the same line";
     // A text's width runs to the pen after its last glyph (a glyph's
     // spacing past its ink).
     EXPECT_LT(label_right, x + 24 + label);

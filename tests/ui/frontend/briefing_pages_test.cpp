@@ -24,6 +24,8 @@
 #include "ui/frontend/briefing.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/screens.h"
+#include "ui/ui_draw_target.h"
+#include "ui/widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +171,7 @@ TEST_F(BriefingPages, OnlyACampaignsBriefingBeforeTheGameChangesTheLevel) {
 // ends at y 130, the text starts 50 below it (the text system's glyphs are
 // the fixture's blocks, the texts the test's own); a text whose bottom
 // would pass y 420 is not drawn and the overflow is noted.
-class BriefingMissionText : public ::testing::Test {
+class BriefingDrawn : public ::testing::Test {
 protected:
     std::unique_ptr<test::TextFixture> glyphs_;
     std::unique_ptr<TextSystem> held_texts_;
@@ -188,16 +190,44 @@ protected:
         test::reset_front_end_state();
         glyphs_.reset();
     }
-    // The texts: the prelude's line (81, 11) and the military mission's
-    // text (189, 1).
+    // The texts: the level's words (group 5: 24 "Level", the level names
+    // 19 to 22), the prelude's line (81, 11) and the military mission's
+    // text (189, 1); every other item of those groups one letter.
     void load_texts(const std::u16string& mission_text) {
         std::vector<std::vector<std::u16string>> groups(200);
+        groups[5] = std::vector<std::u16string>(25, u"x");
+        groups[5][24] = u"LLLLL";
+        groups[5][19] = u"NNNNNNN";
+        groups[5][22] = u"MMMMMMMMMMM";
         groups[81] = std::vector<std::u16string>(12, u"G");
-        groups[189] = {u"", mission_text};
+        groups[81][11] = u"PPPPPPPPPPPP";
+        groups[189] = {u"x", mission_text};
         const std::vector<uint8_t> table = test::text_table_bytes(groups);
         ASSERT_EQ(g_text_system.load_text_table_bytes(table.data(), table.size()), 1);
         g_text_system.sprites = &glyphs_->store;
         g_text_system.set_up_fonts();
+    }
+    // The top row, first and last column of the lit pixels of a box (top
+    // -1 when none).
+    struct Ink {
+        int32_t top = -1, left = 10000, right = -1;
+    };
+    static Ink ink(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        Ink k;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x)
+                if (test::TextFixture::back(x, y) != 0) {
+                    if (k.top < 0) k.top = y;
+                    k.left = std::min(k.left, x);
+                    k.right = std::max(k.right, x);
+                }
+        return k;
+    }
+    // The top row of a text drawn at y (font 18) on a clean screen.
+    int32_t text_top_at(int32_t y) {
+        glyphs_->fx.clear(0);
+        g_text_system.draw_text("L", 100, y, 0, 0x00FFFFFF, 18, 0, 0);
+        return ink(90, y - 20, 120, y + 30).top;
     }
     // The first row from y0 down with a lit pixel between x 40 and 760, and
     // the first lit column of that row; -1 when none.
@@ -226,7 +256,7 @@ protected:
     }
 };
 
-TEST_F(BriefingMissionText, ThePreludesTextStandsFiftyBelowItsLineOrNotAtAll) {
+TEST_F(BriefingDrawn, ThePreludesTextStandsFiftyBelowItsLineOrNotAtAll) {
     const std::u16string short_text = u"AAAA AAAA AAAA";
     load_texts(short_text);
     // Where the text system puts the text's first line when drawn at y 180.
@@ -251,6 +281,84 @@ TEST_F(BriefingMissionText, ThePreludesTextStandsFiftyBelowItsLineOrNotAtAll) {
     draw_prelude();
     EXPECT_EQ(mission_text_overflow, 1);
     EXPECT_EQ(first_row(125), -1) << "nothing under the prelude's line";
+}
+
+// The prelude's one line: text 81 item 11 at (30, 100) with the open box
+// (collection 45 frame 5) at (300, 100).
+TEST_F(BriefingDrawn, ThePreludesLineAndItsOpenBox) {
+    using test::Gm1File;
+    using test::Rle;
+    SpriteStore& store = g_sprite_store;
+    Gm1File boxes;
+    constexpr uint16_t BOX = 0x001F, OTHER = 0x03E0;
+    for (int32_t f = 1; f <= 6; ++f) {
+        const uint16_t c = f == 5 ? BOX : OTHER;
+        boxes.add(10, 10, Rle::image(10, 10, [c](int, int) { return c; }).bytes);
+    }
+    const std::vector<uint8_t> bytes = boxes.bytes();
+    ASSERT_TRUE(store.load_gm1_bytes(45, bytes.data(), bytes.size()));
+    load_texts(u"x");
+    const int32_t top = text_top_at(100);
+    draw_prelude();
+    const Ink line = ink(0, 90, 290, 125);
+    EXPECT_EQ(line.top, top) << "at y 100";
+    EXPECT_EQ(line.left, 30);
+    EXPECT_GE(line.right, 30 + g_text_system.text_width("PPPPPPPPPPPP", 18) - 2) << "item 11's text, whole";
+    EXPECT_LT(line.right, 30 + g_text_system.text_width("PPPPPPPPPPPP", 18));
+    const Ink box = ink(290, 90, 330, 125);
+    EXPECT_EQ(box.top, 100);
+    EXPECT_EQ(box.left, 300);
+    EXPECT_EQ(box.right, 309);
+    const uint16_t drawn = test::TextFixture::back(300, 100);
+    EXPECT_NE(drawn, 0);
+    // Frame 5's colour, not another frame's.
+    glyphs_->fx.clear(0);
+    UiDrawTarget target(0);
+    store.draw_image(45, 5, 0, 0);
+    EXPECT_EQ(drawn, test::TextFixture::back(0, 0));
+}
+
+// The level's button at (20, 367), 200 x 28: "Level" (text 5 item 24) 10
+// pixels in from its left, the level's name (text 5 item 19 + level, the
+// level held to 0..3) ending 10 pixels in from its right, 7 pixels down; a
+// custom game's 15 pixels lower.
+TEST_F(BriefingDrawn, TheLevelsWordsInTheirPlaces) {
+    load_texts(u"x");
+    struct Case {
+        int32_t mode, level, lower;
+        const char* name;
+    };
+    for (const Case& c : {Case{GAME_MODE_MILITARY, 0, 0, "NNNNNNN"}, Case{GAME_MODE_MILITARY, 9, 0, "MMMMMMMMMMM"},
+                          Case{GAME_MODE_CUSTOM, 0, 15, "NNNNNNN"}}) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.mode);
+        const int32_t top = text_top_at(367 + 7 + c.lower);
+        test::reset_front_end_state();
+        scenario_list_tab = CUSTOM_TAB_ECONOMIC;
+        army_purchase_map = 0;
+        g_game_facts.game_mode = c.mode;
+        g_game_facts.mission = 4;
+        briefing_page = c.mode == GAME_MODE_CUSTOM ? BRIEFING_PAGE_OBJECTIVES_ONLY : BRIEFING_PAGE_OBJECTIVES;
+        level_choice = c.level;
+        ASSERT_TRUE(briefing_page_button_shown(BRIEFING_LEVEL));
+        glyphs_->fx.clear(0);
+        g_text_system.text_target = 0;
+        WidgetList& list = g_briefing_list;
+        list.origin_x = list.origin_y = 0;
+        widget_list_run(list, WIDGET_PASS_DRAW);
+        const Ink words = ink(20, 360, 220, 420);
+        EXPECT_EQ(words.top, top);
+        EXPECT_EQ(words.left, 30);
+        EXPECT_LT(words.right, 210);
+        EXPECT_GE(words.right, 208);
+        // The left word whole, and the name whole.
+        const Ink first = ink(20, 360, 30 + g_text_system.text_width("LLLLL", 18) + 2, 420);
+        EXPECT_GE(first.right, 30 + g_text_system.text_width("LLLLL", 18) - 2) << "\"Level\", item 24";
+        const int32_t name = g_text_system.text_width(c.name, 18);
+        const Ink last = ink(210 - name - 2, 360, 220, 420);
+        EXPECT_LE(last.left, 210 - name + 1) << "the level's name, whole";
+    }
+    level_choice = 1;
 }
 
 }  // namespace
