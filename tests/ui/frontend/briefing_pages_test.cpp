@@ -357,6 +357,8 @@ TEST_F(BriefingDrawn, TheLevelsWordsInTheirPlaces) {
         const int32_t name = g_text_system.text_width(c.name, 18);
         const Ink last = ink(210 - name - 2, 360, 220, 420);
         EXPECT_LE(last.left, 210 - name + 1) << "the level's name, whole";
+        EXPECT_EQ(first.top, top) << "\"Level\" 7 pixels down";
+        EXPECT_EQ(last.top, top) << "the name 7 pixels down";
     }
     level_choice = 1;
 }
