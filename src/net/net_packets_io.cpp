@@ -235,9 +235,12 @@ void NetSession::receive_packets() {
 }
 
 void end_session_host_gone(NetSession& s) {
-    std::fprintf(stderr, "network: the session ended (the host is gone)\n");
     const int32_t host_slot = s.slot_of_dpid(s.host_dpid);
     const bool was_in = s.networked == 1 && s.join_phase == JOIN_NONE;
+    // A machine already out of the game (removed, or leaving) only sees the
+    // connection close behind it: the host is not gone for it.
+    std::fprintf(stderr, s.networked == 1 ? "network: the session ended (the host is gone)\n"
+                                          : "network: the connection to the game closed\n");
     // A machine already out of the game (removed, or leaving) keeps what its
     // connection screen will say.
     if (was_in) {

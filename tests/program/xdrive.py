@@ -10,7 +10,14 @@ default 1, that match the regular expression) | pressed (waits until the
 program reports the left press of the last click or drag; it reports those
 on its 800 x 600 layout) | differs X0 Y0 X1 Y1 FILE.png (waits until the box
 of the display differs from the same box of a picture shot wrote, within
-2,000 of the program's frames).
+2,000 of the program's frames) |
+hold (the world stops at the tick it has reached: no tick runs while the
+frames still draw and take input; waits until the program reports it held) |
+run N (the world runs N ticks from the tick it is held at, then is held
+again; waits for it) | until T (the world runs up to tick T and is held
+there; waits for it) | free (the world runs on). The holds go to the
+program through the file $XDRIVE_HOLD, which the program reads every frame
+($VALDREMARK_HOLD, the same file); a networked game is never held.
 The waits read the program's report (standard error) from $XDRIVE_REPORT, as
 an eye watches the screen; they judge the program by its frames: one gives
 up when the program has ended ($XDRIVE_PID, the process or its time bound),
@@ -160,6 +167,39 @@ def await_until(seen, what, frames=AWAIT_FRAMES):
         pause = min(pause * 1.5, 0.1)
 
 
+HELD = re.compile(r"^autotest: held at tick (\d+)$", re.M)
+
+
+def hold_order(text):
+    """Gives the program the hold order TEXT (in one piece: written beside, then moved)."""
+    path = os.environ.get("XDRIVE_HOLD")
+    if not path:
+        sys.exit("xdrive: no hold file ($XDRIVE_HOLD)")
+    with open(path + ".new", "w") as f:
+        f.write(text + "\n")
+    os.replace(path + ".new", path)
+
+
+def last_order():
+    try:
+        with open(os.environ.get("XDRIVE_HOLD", ""), errors="replace") as f:
+            return f.read().strip()
+    except OSError:
+        return ""
+
+
+def held_at(order, what):
+    """Gives the order and waits for the hold it brings; returns its tick."""
+    before = len(HELD.findall(report()))
+    hold_order(order)
+    await_until(lambda text: len(HELD.findall(text)) > before, what)
+    return int(HELD.findall(report())[-1])
+
+
+def hold():
+    return held_at("hold %d" % time.time_ns(), "the world held")
+
+
 presses = None
 args = sys.argv[1:]
 i = 0
@@ -223,6 +263,20 @@ while i < len(args):
             sys.exit("xdrive: pressed without a click before it")
         await_lines(PRESS, presses + 1, "the press of the last click")
         i += 1
+    elif c == "hold":
+        hold(); i += 1
+    elif c == "run" or c == "until":
+        n = int(args[i + 1])
+        target = n
+        if c == "run":
+            # From the tick the world is held at (held first when it runs).
+            found = HELD.findall(report())
+            held = found and not last_order().startswith("free") and last_order() != ""
+            target += int(found[-1]) if held else hold()
+        held_at("tick %d %d" % (target, time.time_ns()), "the world held at tick %d" % target)
+        i += 2
+    elif c == "free":
+        hold_order("free"); i += 1
     elif c == "wait":
         time.sleep(float(args[i + 1])); i += 2
     elif c == "shot":

@@ -57,6 +57,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
@@ -147,6 +148,12 @@ struct Autotest {
     int32_t watched_tick = 0;
     int32_t watched_buildings[MAX_PLAYER_SLOTS + 1] = {};
     bool watched_video[2] = {};
+
+    // VALDREMARK_HOLD=FILE: the run's driver holds the world (below).
+    std::string hold_file;
+    std::string hold_order;   // the file's text last carried out
+    int32_t hold_limit = -1;  // no tick runs past it; -1: none
+    bool hold_told = true;    // "held at tick" said for the order in force
 };
 
 Autotest g_autotest;
@@ -205,9 +212,14 @@ public:
     void wait_message() override { real->wait_message(); }
     bool wait_message_for(uint32_t timeout_ms) override {
         if (real->peek_message()) return true;
+        // Held by the driver: the world runs no tick, so the frames only
+        // draw and take input, and come at the machine's own pace instead
+        // of as fast as it can run them.
+        if (held) real->wait_message_for(timeout_ms);
         move_on(uint64_t{timeout_ms} * 1000);
         return real->peek_message();
     }
+    bool held = false;
     void post_message(Msg kind) override { real->post_message(kind); }
     bool key_down(int32_t virtual_key) override { return real->key_down(virtual_key); }
     void global_mouse(int32_t& x, int32_t& y) override { real->global_mouse(x, y); }
@@ -1087,6 +1099,34 @@ void report_words(Autotest& a) {
 
 }  // namespace
 
+// The driver's order in the hold file: "hold SEQ" holds the world at the
+// tick it has reached (SEQ tells one hold from the next), "tick T" lets it
+// run up to tick T and holds it there, "free" (or no file) lets it run.
+// The file is read every frame and an order carried out once, when its
+// text changes.
+void read_hold_order(Autotest& a) {
+    char text[64] = {};
+    size_t n = 0;
+    if (FILE* f = std::fopen(a.hold_file.c_str(), "rb")) {
+        n = std::fread(text, 1, sizeof text - 1, f);
+        std::fclose(f);
+    }
+    std::string order(text, n);
+    while (!order.empty() && (order.back() == '\n' || order.back() == ' ')) order.pop_back();
+    if (order == a.hold_order) return;
+    a.hold_order = order;
+    if (order.rfind("hold", 0) == 0) {
+        a.hold_limit = tick_counter;
+    } else if (order.rfind("tick ", 0) == 0) {
+        char* end = nullptr;
+        const long t = std::strtol(order.c_str() + 5, &end, 10);
+        a.hold_limit = end != order.c_str() + 5 && t >= 0 ? static_cast<int32_t>(std::min<long>(t, INT32_MAX)) : -1;
+    } else {
+        a.hold_limit = -1;
+    }
+    a.hold_told = a.hold_limit < 0;
+}
+
 void autotest_begin() {
     Autotest& a = g_autotest;
     a = Autotest{};
@@ -1142,6 +1182,7 @@ void autotest_begin() {
     a.words = value_of(spec, "words") == 1;
     a.gate = value_of(spec, "gate") == 1;
     a.watch_screens = value_of(spec, "screens") == 1;
+    if (const char* hold = std::getenv("VALDREMARK_HOLD"); hold && *hold) a.hold_file = hold;
     if (!a.real_clock && host() != nullptr && host() != &g_stepped_clock) {
         g_stepped_clock.real = host();
         g_stepped_clock.micros = uint64_t{host()->millis()} * 1000;
@@ -1320,6 +1361,30 @@ void autotest_after_frame() {
         g_display.quit_state = 1;
         a.ended = true;
     }
+}
+
+int32_t autotest_allowed_ticks(int32_t owed) {
+    Autotest& a = g_autotest;
+    if (!a.active || a.hold_file.empty()) return owed;
+    // A networked world waits for its peers, not for a driver.
+    if (g_net_session.networked) {
+        g_stepped_clock.held = false;
+        return owed;
+    }
+    read_hold_order(a);
+    int32_t allowed = owed;
+    if (a.hold_limit >= 0) {
+        // A paused world counts no tick: its refresh ticks run while the
+        // limit is ahead.
+        allowed = std::clamp(a.hold_limit - tick_counter, 0, owed);
+        if (tick_counter >= a.hold_limit && !a.hold_told) {
+            a.hold_told = true;
+            std::fprintf(stderr, "autotest: held at tick %d\n", static_cast<int>(tick_counter));
+            std::fflush(stderr);
+        }
+    }
+    g_stepped_clock.held = a.hold_limit >= 0 && tick_counter >= a.hold_limit;
+    return allowed;
 }
 
 void autotest_note_shutdown_step(const char* step) {

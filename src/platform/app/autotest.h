@@ -122,9 +122,18 @@
 //                opens and the mixer plays (into nothing) as much sound as
 //                that clock moves on, so a spoken line lasts the same
 //                frames on any machine
+// VALDREMARK_HOLD=FILE (with any instructions): the run's driver holds the
+// world from FILE, read every frame: "hold SEQ" (SEQ: anything that tells
+// this hold from the last) stops the ticks at the tick reached, "tick T"
+// runs them up to tick T and stops there, "free" or no file lets them run.
+// Held, the frames still draw and take input, at the machine's own pace;
+// each hold reached is reported once ("autotest: held at tick T"). A
+// networked game is never held (its peers pace it).
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
 #pragma once
+
+#include <cstdint>
 
 namespace vk {
 
@@ -136,6 +145,9 @@ void autotest_begin();
 void apply_autotest_settings();
 void autotest_after_start_up();
 void autotest_after_frame();
+// The ticks the frame may run of the `owed` ones: all of them, unless the
+// run's driver holds the world (VALDREMARK_HOLD).
+int32_t autotest_allowed_ticks(int32_t owed);
 void autotest_note_shutdown_step(const char* step);
 void autotest_end();
 

@@ -357,7 +357,7 @@ void run_frame() {
         update_cursor_shape();
     }
     ft.ticks_last_frame = ft.ticks_this_frame;
-    ft.ticks_this_frame = ticks_to_run(g_net_session.local_slot);
+    ft.ticks_this_frame = autotest_allowed_ticks(ticks_to_run(g_net_session.local_slot));
     autosave_tick();
     update_panel_redraw_flag();
     publish_game_facts();
