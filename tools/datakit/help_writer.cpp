@@ -202,7 +202,7 @@ std::string mission_page(const CampaignMission& c, const MissionWords& w) {
     std::string links;
     for (int32_t type : w.links) {
         if (type == 0) break;
-        links += link_to(type, link_label(type)) + "<newparagraph>";
+        links += (links.empty() ? "" : ", ") + link_to(type, link_label(type));
     }
     return "<font 16>" + std::string(c.title) + "<font 18><newparagraph><colour 5>Goal<colour 1><newparagraph>" + goal +
            " Three months before the end your adviser warns you; when the time runs out he says so, and the "
