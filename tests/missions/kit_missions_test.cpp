@@ -307,27 +307,22 @@ TEST_F(KitMissions, AMissionAtItsLimitShowsTheWordsBeforeTheDefeat) {
 }
 
 // "The Burned Village" holds, among its events, the steward's word that
-// people come only while there is work: a message trigger that waits for
-// the village's population to reach 24, the most that come while nobody
-// works (the level of the first missions is always the normal one, so the
-// amount stands as written).
+// people come only while there is work and that none come while twenty-four
+// sit idle: a message dated a month into the mission (April 1066), while the
+// village goes up.
 TEST_F(KitMissions, TheBurnedVillageSaysPeopleComeOnlyForWork) {
     scenario_clear();
     ASSERT_GE(scenario_load_briefing_chunks("mission1.map"), 0);
     int32_t found = 0;
     for (int32_t i = 0; i < g_scenario.event_count; ++i) {
         const ScenarioEvent& e = g_scenario.events[i];
-        if (e.kind != EVENT_TRIGGER || e.trigger.action != TRIGGER_ACTION_MESSAGE) continue;
+        if (e.kind != EVENT_MESSAGE) continue;
         const std::string said = words(e.message);
         if (said.find("only while there is work") == std::string::npos) continue;
         ++found;
-        int32_t enabled = 0;
-        for (const TriggerCondition& c : e.trigger.conditions) enabled += c.on != 0 ? 1 : 0;
-        EXPECT_EQ(enabled, 1) << said;
-        EXPECT_EQ(e.trigger.conditions[TRIGGER_COND_POPULATION].on, 1) << said;
-        EXPECT_EQ(e.trigger.conditions[TRIGGER_COND_POPULATION].amount, 24) << said;
         EXPECT_NE(said.find("twenty-four"), std::string::npos) << said;
-        EXPECT_EQ(e.year * 12 + e.month, 1066 * 12 + 2) << "waiting from the start, March 1066";
+        EXPECT_EQ(g_message_library.speaker_kind(e.message), 4) << "the adviser speaks";
+        EXPECT_EQ(e.year * 12 + e.month, 1066 * 12 + 3) << "April 1066, a month after the March start";
     }
     EXPECT_EQ(found, 1);
 }

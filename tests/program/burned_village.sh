@@ -29,9 +29,9 @@
 #    three houses (room for 32).
 #  - the campfire's page (the keep's campfire, a click on it) says why people
 #    stop coming; then the keypad's + ten times raises the game's speed and
-#    the world runs on. The steward's word when 24 live there (words=1
-#    reports it), then the victory, before the mission's 18 months (14,400
-#    ticks) are out.
+#    the world runs on. The steward's word a month in (words=1 reports it),
+#    then the victory, before the mission's 18 months (14,400 ticks) are
+#    out.
 # The run checks that the lord won by the scenario's own trigger (no goal
 # given), clicks on through the victory screen, and looks at the score.
 source "$(dirname "$0")/common.inc"
@@ -191,8 +191,8 @@ for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
 start=$(held_tick)
 drive free
 
-# The steward's word once 24 live in the village, then the victory, within
-# the mission's 18 months from its start (14,400 ticks).
+# The steward's word a month in (tick 801), then the victory, within the
+# mission's 18 months from its start (14,400 ticks).
 wait_for_line "$SCRATCH/stderr" '^autotest: message My lord, peasants come to the village only while there is work' \
   0 14400 || shot_and_fail "the steward never said that people come only while there is work"
 drive wait 0.5 shot "$SCRATCH/steward.png"

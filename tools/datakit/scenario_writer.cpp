@@ -523,8 +523,8 @@ bool write_tutorial_map(const std::string& folder) {
 //
 // "The Burned Village" asks for 30 people. Peasants come only while fewer
 // than 24 sit idle at the campfire: a village of houses for thirty with
-// three workplaces stops at 27, with six it grows to the goal. Once 24 live
-// there the steward says so.
+// three workplaces stops at 27, with six it grows to the goal. The steward
+// says so a month in, while the village goes up.
 //
 // "A Village to Feed" asks for a store of 100 bread. A wheat farm's first
 // sheaves come some eight months after it is placed (its 36 tiles sown one
@@ -544,13 +544,12 @@ bool write_tutorial_map(const std::string& folder) {
 // village's own loaves count whole, and the town a player builds first
 // (three wheat farms, a mill, two bakeries and a house) wins in about 13.
 const CampaignMission CAMPAIGN_MISSIONS[] = {
-    {1, "The Burned Village", TRIGGER_COND_POPULATION, 30, 0, 18, 0, 0, 0, MESSAGE_BURNED_VILLAGE_WORK,
+    {1, "The Burned Village", TRIGGER_COND_POPULATION, 30, 0, 18, 0, 0, MESSAGE_BURNED_VILLAGE_WORK,
      MESSAGE_BURNED_VILLAGE_WARNING, MESSAGE_BURNED_VILLAGE_TIME_UP},
-    {2, "A Roof for the Winter", TRIGGER_COND_GOLD, 1500, 0, 24, 0, 0, 0, 0, MESSAGE_ROOF_WARNING,
-     MESSAGE_ROOF_TIME_UP},
-    {33, "A Village to Feed", TRIGGER_COND_FOOD, 100, GOOD_BREAD, 24, 8, 100, MESSAGE_VILLAGE_PILES, 0,
+    {2, "A Roof for the Winter", TRIGGER_COND_GOLD, 1500, 0, 24, 0, 0, 0, MESSAGE_ROOF_WARNING, MESSAGE_ROOF_TIME_UP},
+    {33, "A Village to Feed", TRIGGER_COND_FOOD, 100, GOOD_BREAD, 24, 8, 100, MESSAGE_VILLAGE_PILES,
      MESSAGE_VILLAGE_WARNING, MESSAGE_VILLAGE_TIME_UP},
-    {34, "The Wool Road", TRIGGER_COND_GOLD, 2500, 0, 24, 0, 0, 0, 0, MESSAGE_WOOL_WARNING, MESSAGE_WOOL_TIME_UP},
+    {34, "The Wool Road", TRIGGER_COND_GOLD, 2500, 0, 24, 0, 0, 0, MESSAGE_WOOL_WARNING, MESSAGE_WOOL_TIME_UP},
 };
 const size_t CAMPAIGN_MISSION_COUNT = std::size(CAMPAIGN_MISSIONS);
 
@@ -576,18 +575,6 @@ void add_campaign_events(const CampaignMission& c) {
         advice.month = CAMPAIGN_START_MONTH + 1;
         advice.message = c.advice;
         scenario_add_event(advice);
-    }
-    if (c.idle_advice != 0) {
-        // Said once, when the village first holds as many people as come
-        // while nobody works.
-        ScenarioEvent idle{};
-        idle.kind = EVENT_TRIGGER;
-        idle.year = 1066;
-        idle.month = CAMPAIGN_START_MONTH;
-        idle.message = c.idle_advice;
-        idle.trigger.action = TRIGGER_ACTION_MESSAGE;
-        idle.trigger.conditions[TRIGGER_COND_POPULATION] = {IDLE_PEASANTS_LIMIT, 0, 1};
-        scenario_add_event(idle);
     }
     if (campaign_military(c.mission)) {
         // A lord killed loses the mission at once.

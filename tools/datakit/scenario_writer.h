@@ -44,18 +44,14 @@ struct CampaignMission {
     int32_t months;  // the time allowed
     int32_t wheat;   // start goods beyond the missions' own
     int32_t apples;
-    int32_t advice;       // a message of the library a month in, 0 none
-    int32_t idle_advice;  // a message once IDLE_PEASANTS_LIMIT people live there, 0 none
-    int32_t warning;      // the message three months before the time runs out
-    int32_t time_up;      // the message when it has, before the defeat
+    int32_t advice;   // a message of the library a month in, 0 none
+    int32_t warning;  // the message three months before the time runs out
+    int32_t time_up;  // the message when it has, before the defeat
 };
 extern const CampaignMission CAMPAIGN_MISSIONS[];
 extern const size_t CAMPAIGN_MISSION_COUNT;
 constexpr int32_t CAMPAIGN_START_MONTH = 2;  // March
 constexpr int32_t CAMPAIGN_START_YEAR = 1066;
-// No peasant comes while this many sit idle at the campfire: the most
-// people a village holds while nobody works.
-constexpr int32_t IDLE_PEASANTS_LIMIT = 24;
 
 // The bytes of the kit's message library.
 std::vector<uint8_t> build_message_library();

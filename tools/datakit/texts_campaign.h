@@ -99,9 +99,9 @@ inline constexpr const char* VILLAGE_PILES_ADVICE =
     "stockpile beside the first.";
 inline constexpr int32_t MESSAGE_VILLAGE_PILES = 10;
 
-// "The Burned Village": the word the steward gives once twenty-four people
-// live in the village (the most that come while nobody works), and the
-// mission's time limit.
+// "The Burned Village": the steward's word a month in, while the village
+// goes up (people come only while there is work), and the mission's time
+// limit.
 inline constexpr int32_t MESSAGE_BURNED_VILLAGE_WORK = 11;
 inline constexpr int32_t MESSAGE_BURNED_VILLAGE_WARNING = 12;
 inline constexpr int32_t MESSAGE_BURNED_VILLAGE_TIME_UP = 13;
