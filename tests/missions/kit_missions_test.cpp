@@ -165,9 +165,27 @@ TEST_F(KitMissions, EveryTimeLimitWarnsBeforeAndSaysWhenItRunsOut) {
             EXPECT_NE(warning.find("three months"), std::string::npos) << warning;
             EXPECT_NE(warning, time_up);
             EXPECT_EQ(g_message_library.speaker_kind(e.message), 4);
+            // It names the month the time runs out in, and its year when it
+            // gives one.
+            static const char* const MONTHS[12] = {"January",   "February", "March",    "April",
+                                                   "May",       "June",     "July",     "August",
+                                                   "September", "October",  "November", "December"};
+            EXPECT_NE(warning.find(MONTHS[end.month]), std::string::npos) << warning;
+            for (size_t k = warning.find("10"); k != std::string::npos; k = warning.find("10", k + 1))
+                EXPECT_EQ(warning.substr(k, 4), std::to_string(end.year)) << warning;
             ++warnings;
         }
         EXPECT_EQ(warnings, 1) << "one warning three months before the limit";
+        // A campaign mission's words are all the adviser's.
+        for (int32_t i = 0; i < g_scenario.event_count && name.rfind("mission", 0) == 0; ++i) {
+            const ScenarioEvent& e = g_scenario.events[i];
+            const bool says = e.kind == EVENT_MESSAGE ||
+                              (e.kind == EVENT_TRIGGER && (e.trigger.action == TRIGGER_ACTION_MESSAGE ||
+                                                           e.trigger.action == TRIGGER_ACTION_MESSAGE_THEN_DEFEAT));
+            if (says) {
+                EXPECT_EQ(g_message_library.speaker_kind(e.message), 4) << "event " << i;
+            }
+        }
     }
     for (const char* name :
          {"mission1.map", "mission2.map", "mission33.map", "mission34.map", "Tradewater.map", "Ravenhold.map"})
@@ -238,7 +256,25 @@ TEST_F(KitMissions, EveryMissionHasAHelpPageOfItsOwn) {
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         ASSERT_EQ(reader->read_save_header_from(bytes.data(), bytes.size(), true), SAVE_OK);
         EXPECT_NE(body.find(reader->game.scenario_name), std::string::npos) << reader->game.scenario_name;
-        EXPECT_NE(body.find("months"), std::string::npos) << "its time";
+        // Its goal's amount (at the normal level) and its time, as the
+        // mission's own events hold them: the winning trigger's one
+        // condition, and the months from the start to the time limit.
+        scenario_clear();
+        ASSERT_GE(scenario_load_briefing_chunks(map.c_str()), 0);
+        int32_t amount = -1;
+        for (int32_t i = 0; i < g_scenario.event_count; ++i) {
+            const ScenarioEvent& e = g_scenario.events[i];
+            if (e.kind != EVENT_TRIGGER || e.trigger.action != TRIGGER_ACTION_VICTORY) continue;
+            for (int32_t k = 1; k < TRIGGER_CONDITIONS; ++k)
+                if (e.trigger.conditions[k].on != 0) amount = e.trigger.conditions[k].amount;
+        }
+        const std::vector<Limit> limits = time_limits();
+        ASSERT_EQ(limits.size(), 1u);
+        const int32_t months =
+            limits[0].year * 12 + limits[0].month - (g_scenario.start_year * 12 + g_scenario.start_month);
+        EXPECT_NE(body.find("Goal<colour 1><newparagraph>" + std::to_string(amount) + " "), std::string::npos)
+            << "the goal of " << amount;
+        EXPECT_NE(body.find("within " + std::to_string(months) + " months"), std::string::npos) << months << " months";
         EXPECT_NE(body.find("only while there is work"), std::string::npos);
         EXPECT_NE(body.find("24 peasants sit idle"), std::string::npos);
         EXPECT_NE(body.find("one kind of goods"), std::string::npos);

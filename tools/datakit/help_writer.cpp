@@ -114,7 +114,7 @@ const char* const MONTH_NAMES[12] = {"January", "February", "March",     "April"
 // trap a new player there, with links to the buildings' pages.
 struct MissionWords {
     int32_t mission;
-    const char* goal;  // the goal in words, at the normal level
+    const char* goal;  // the goal in words, its amount at the normal level as "%d"
     bool scaled;       // the goal grows with the level chosen
     const char* build;
     const char* traps;
@@ -131,7 +131,7 @@ const std::string PILE_RULE =
 
 const MissionWords MISSION_WORDS[] = {
     {1,
-     "Thirty people living in your village",
+     "%d people living in your village",
      false,
      "Your keep, with its stockpile and campfire; a granary beside it, with food: a hunter's hut or an apple "
      "farm fills it; houses (the keep has room for 8 people, each house for 8 more: three houses make room for "
@@ -141,7 +141,7 @@ const MissionWords MISSION_WORDS[] = {
      {BUILDING_KEEP_1, BUILDING_CAMPGROUND, BUILDING_GRANARY, BUILDING_HOUSE, BUILDING_WOODCUTTERS_HUT,
       BUILDING_HUNTERS_HUT, BUILDING_APPLE_FARM, BUILDING_GOODS_YARD, BUILDING_BARRACKS_WOOD, 0}},
     {2,
-     "1500 gold in your treasury (you start with 1000)",
+     "%d gold in your treasury (you start with 1000)",
      false,
      "Your keep, a granary with food, houses, and people at work: woodcutters, hunters, farms. Gold comes in "
      "from the taxes you set on the keep's page, at every month's end, and from what you sell at the market.",
@@ -149,7 +149,7 @@ const MissionWords MISSION_WORDS[] = {
      {BUILDING_KEEP_1, BUILDING_CAMPGROUND, BUILDING_GRANARY, BUILDING_HOUSE, BUILDING_WOODCUTTERS_HUT,
       BUILDING_HUNTERS_HUT, BUILDING_TRADEPOST, BUILDING_GOODS_YARD, 0}},
     {33,
-     "100 loaves of bread in your granary",
+     "%d loaves of bread in your granary",
      true,
      "Your keep and a granary; wheat farms, whose first harvest comes some eight months after they are placed; "
      "a mill to grind the wheat into flour; bakeries to bake the flour into bread (8 loaves a unit). You start "
@@ -160,7 +160,7 @@ const MissionWords MISSION_WORDS[] = {
      {BUILDING_KEEP_1, BUILDING_GRANARY, BUILDING_WHEAT_FARM, BUILDING_MILL, BUILDING_BAKER, BUILDING_GOODS_YARD,
       BUILDING_APPLE_FARM, BUILDING_HOUSE, BUILDING_CAMPGROUND, 0}},
     {34,
-     "2500 gold in your treasury (you start with 1000)",
+     "%d gold in your treasury (you start with 1000)",
      true,
      "Your keep, a granary with food, houses, and people at work: woodcutters, farms, a quarry. Gold comes in "
      "from the taxes you set on the keep's page, at every month's end, and from what you sell at the market.",
@@ -194,7 +194,9 @@ std::string mission_page(const CampaignMission& c, const MissionWords& w) {
     char time[160];
     std::snprintf(time, sizeof time, "within %d months: by %s %d.", c.months, MONTH_NAMES[end % 12],
                   CAMPAIGN_START_YEAR + end / 12);
-    std::string goal = std::string(w.goal) + ", " + time;
+    std::string goal = w.goal;
+    goal.replace(goal.find("%d"), 2, std::to_string(c.amount));
+    goal += std::string(", ") + time;
     if (w.scaled)
         goal +=
             " That is the goal at the normal level: the easiest level asks half as much, the hard one half as "
