@@ -152,6 +152,7 @@ TEST_F(KitMissions, EveryTimeLimitWarnsBeforeAndSaysWhenItRunsOut) {
         // nothing but its date to wait for.
         const int32_t warn_at = end.year * 12 + end.month - 3;
         int32_t warnings = 0;
+        std::string warned;
         for (int32_t i = 0; i < g_scenario.event_count; ++i) {
             const ScenarioEvent& e = g_scenario.events[i];
             if (e.kind != EVENT_TRIGGER || e.trigger.action != TRIGGER_ACTION_MESSAGE) continue;
@@ -161,6 +162,7 @@ TEST_F(KitMissions, EveryTimeLimitWarnsBeforeAndSaysWhenItRunsOut) {
             EXPECT_EQ(enabled, 1);
             EXPECT_EQ(e.trigger.conditions[TRIGGER_COND_DATE].on, 1);
             const std::string warning = words(e.message);
+            warned = warning;
             EXPECT_GT(warning.size(), 40u) << warning;
             EXPECT_NE(warning.find("three months"), std::string::npos) << warning;
             EXPECT_NE(warning, time_up);
@@ -176,6 +178,25 @@ TEST_F(KitMissions, EveryTimeLimitWarnsBeforeAndSaysWhenItRunsOut) {
             ++warnings;
         }
         EXPECT_EQ(warnings, 1) << "one warning three months before the limit";
+        // A figure the words give besides the year is the goal's own: the
+        // amount of the winning trigger's condition.
+        int32_t goal = -1;
+        for (int32_t i = 0; i < g_scenario.event_count; ++i) {
+            const ScenarioEvent& e = g_scenario.events[i];
+            if (e.kind != EVENT_TRIGGER || e.trigger.action != TRIGGER_ACTION_VICTORY) continue;
+            for (int32_t k = 1; k < TRIGGER_CONDITIONS; ++k)
+                if (e.trigger.conditions[k].on != 0) goal = e.trigger.conditions[k].amount;
+        }
+        for (const std::string& said : {time_up, warned}) {
+            std::vector<int32_t> figures;
+            for (size_t k = 0; k < said.size(); ++k)
+                if (std::isdigit(static_cast<unsigned char>(said[k])) != 0 &&
+                    (k == 0 || std::isdigit(static_cast<unsigned char>(said[k - 1])) == 0))
+                    figures.push_back(std::atoi(said.c_str() + k));
+            for (int32_t figure : figures) {
+                EXPECT_TRUE(figure == end.year || figure == goal) << figure << " in: " << said;
+            }
+        }
         // A campaign mission's words are all the adviser's.
         for (int32_t i = 0; i < g_scenario.event_count && name.rfind("mission", 0) == 0; ++i) {
             const ScenarioEvent& e = g_scenario.events[i];
@@ -361,6 +382,17 @@ TEST_F(KitMissions, TheBurnedVillageSaysPeopleComeOnlyForWork) {
         EXPECT_EQ(e.year * 12 + e.month, 1066 * 12 + 3) << "April 1066, a month after the March start";
     }
     EXPECT_EQ(found, 1);
+    // The goal its words and its help page reckon with: thirty people, 24
+    // idle and 6 at work.
+    int32_t goals = 0;
+    for (int32_t i = 0; i < g_scenario.event_count; ++i) {
+        const ScenarioEvent& e = g_scenario.events[i];
+        if (e.kind != EVENT_TRIGGER || e.trigger.action != TRIGGER_ACTION_VICTORY) continue;
+        ++goals;
+        EXPECT_EQ(e.trigger.conditions[TRIGGER_COND_POPULATION].on, 1);
+        EXPECT_EQ(e.trigger.conditions[TRIGGER_COND_POPULATION].amount, 30);
+    }
+    EXPECT_EQ(goals, 1);
 }
 
 }  // namespace
