@@ -43,7 +43,7 @@ build-sanitize: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test-sanitize: build-sanitize
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(TEST_JOBS) -LE machine_paced
 
 # Every benchmark, timed; the start-up figure is BM_start_up_to_first_screen.
 # Fails when a benchmark reports an error.

@@ -73,20 +73,9 @@ drive wait 1 click 121 515 pressed wait 0.3 click 300 250 pressed run 4 wait 0.5
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
 drive free
 
-# The victory screen, by tick 21,600 (four minutes of play at 90 ticks a
-# second; 7,500 ticks take under a minute and a half), and its word in the
-# middle of the window, looked at until it shows (it is drawn within a few
-# frames; the bound is 2,000, the progress being told every 1,000).
-wait_for_line "$SCRATCH/stderr" '^autotest: screen 29 ' 0 21600 || fail "no victory screen"
-shown=$(last_report "$SCRATCH/stderr" frame)
-until drive shot "$SCRATCH/poll.png" && [ "$(light "$SCRATCH/poll.png" 270 230 530 290)" -gt 1000 ]; do
-  ! ended "$GAME" || fail "the game ended on the victory screen before its word showed (last look: poll.png)"
-  [ $(($(last_report "$SCRATCH/stderr" frame) - shown)) -le 2000 ] ||
-    fail "the victory screen's word did not show within 2,000 frames (last look: poll.png)"
-  [ "$SECONDS" -lt "$TEST_DEADLINE" ] || fail "the test's time ran out before the victory screen's word showed"
-  drive wait 0.5
-done
-cp "$SCRATCH/poll.png" "$SCRATCH/victory.png"
+# The victory screen and its word, by tick 21,600 (thirty arrivals take
+# some 7,500).
+victory_word 21600
 # On through the closing story and the campaign map to the main menu: Quit
 # (79,457) and the question's Yes (326,333).
 drive wait 1 click 400 300 await '^autotest: screen 26 ' 2 wait 2 rclick 400 300 await '^autotest: screen 27 ' \

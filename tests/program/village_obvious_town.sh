@@ -135,19 +135,9 @@ place 75 121 350 376
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
 drive wait 1 shot "$SCRATCH/second_stockpile.png" free
 
-# The victory screen, within the mission's 24 months (tick 19,200), and
-# its word in the middle of the window, looked at until it shows (it is
-# drawn within a few frames; the bound is 2,000).
-wait_for_line "$SCRATCH/stderr" '^autotest: screen 29 ' 0 19200 || fail "no victory screen"
-shown=$(last_report "$SCRATCH/stderr" frame)
-until drive shot "$SCRATCH/poll.png" && [ "$(light "$SCRATCH/poll.png" 270 230 530 290)" -gt 1000 ]; do
-  ! ended "$GAME" || fail "the game ended on the victory screen before its word showed (last look: poll.png)"
-  [ $(($(last_report "$SCRATCH/stderr" frame) - shown)) -le 2000 ] ||
-    fail "the victory screen's word did not show within 2,000 frames (last look: poll.png)"
-  [ "$SECONDS" -lt "$TEST_DEADLINE" ] || fail "the test's time ran out before the victory screen's word showed"
-  drive wait 0.5
-done
-cp "$SCRATCH/poll.png" "$SCRATCH/victory.png"
+# The victory screen and its word "Prosperity" in the upper left, within
+# the mission's 24 months (tick 19,200).
+victory_word 19200 60 96 190 118 150
 # Won: the campaign goes on to the next economic mission's briefing (screen
 # 28). Its Back (78,512) leads to the mission list (39), whose Back (85,490)
 # leads to the economics menu (43), whose Back (79,457) to the main menu
