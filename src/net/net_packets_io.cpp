@@ -246,7 +246,7 @@ void end_session_host_gone(NetSession& s) {
     if (was_in) {
         s.end_line_name[0] = 0;
         if (host_slot >= 1 && host_slot <= MAX_PLAYER_SLOTS) {
-            std::memcpy(s.end_line_name, s.player_name[host_slot], sizeof s.end_line_name);
+            std::memcpy(s.end_line_name, s.display_name[host_slot], sizeof s.end_line_name);
             s.end_line_name[NET_NAME_BYTES - 1] = 0;
         }
         s.end_line_text = DROP_REASON_LEFT;

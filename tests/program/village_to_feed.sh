@@ -85,7 +85,9 @@ place 110 121 654 416
 drive rclick 600 200 wait 0.5 shot "$SCRATCH/town.png"
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
 
-# The victory screen's word in the middle of the window: waited for, at
+# The victory screen (screen 29, as the game reports), its word
+# "Prosperity" in the upper left of the window (the score box beside it):
+# waited for, at
 # most eight minutes of the machine's time (a bound on a hung run; at 90
 # ticks a second the 11,300 ticks of the headless play take two minutes,
 # a machine loaded to several times its cores may run it at half that
@@ -94,7 +96,7 @@ won=0
 for n in $(seq 1 160); do
   drive wait 3 shot "$SCRATCH/poll.png"
   kill -0 "$GAME" 2>/dev/null || break
-  if [ "$(light "$SCRATCH/poll.png" 270 230 530 290)" -gt 1000 ]; then
+  if grep -q '^autotest: screen 29 ' "$SCRATCH/stderr" && [ "$(light "$SCRATCH/poll.png" 60 96 190 118)" -gt 150 ]; then
     won=1
     break
   fi

@@ -155,6 +155,7 @@ struct Autotest {
     std::string hold_order;   // the file's text last carried out
     int32_t hold_limit = -1;  // no tick runs past it; -1: none
     bool hold_told = true;    // "held at tick" said for the order in force
+    bool held_now = false;    // the world stands at its hold this frame
 };
 
 Autotest g_autotest;
@@ -1405,7 +1406,7 @@ int32_t autotest_allowed_ticks(int32_t owed) {
     if (!a.active || a.hold_file.empty()) return owed;
     // A networked world waits for its peers, not for a driver.
     if (g_net_session.networked) {
-        g_stepped_clock.held = false;
+        g_stepped_clock.held = a.held_now = false;
         return owed;
     }
     read_hold_order(a);
@@ -1420,8 +1421,14 @@ int32_t autotest_allowed_ticks(int32_t owed) {
             std::fflush(stderr);
         }
     }
-    g_stepped_clock.held = a.hold_limit >= 0 && tick_counter >= a.hold_limit;
+    a.held_now = a.hold_limit >= 0 && tick_counter >= a.hold_limit;
+    g_stepped_clock.held = a.held_now;
     return allowed;
+}
+
+bool autotest_world_held() {
+    const Autotest& a = g_autotest;
+    return a.active && a.held_now && !g_net_session.networked && g_game_facts.game_view_shown != 0;
 }
 
 void autotest_note_shutdown_step(const char* step) {
