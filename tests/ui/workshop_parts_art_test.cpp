@@ -12,6 +12,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "support/child_process.h"
 
+#include "world/object_draw.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,12 +33,6 @@ const char* const PART_COLLECTIONS[] = {
     "anim_baker",    "anim_brewer",  "anim_quarry",         "anim_inn",        "anim_boiled_oil", "anim_farmer",
     "anim_windmill", "anim_stables", "anim_chopping_block", "smoke-30x30",     "anim_castle",
 };
-
-int32_t collection_number(const char* name) {
-    for (int32_t i = 0; i < GM1_LIST_ENTRIES; ++i)
-        if (std::strncmp(GM1_LIST[i], name, GM1_NAME_SIZE) == 0) return i + 1;
-    return 0;
-}
 
 // The kit's object art, written once for the suite: the collections' bytes.
 const std::map<std::string, std::vector<uint8_t>>& kit_collections() {
