@@ -314,10 +314,14 @@ void add_placement_marker(Gm1Writer& g, int frame) {
         }
     }
     if (blocked) {
-        // A cross along the diamond's two axes.
+        // A cross along the diamond's two axes, on the fill only.
+        auto mark = [&](int x, int y) {
+            for (int i = x; i < x + 2; ++i)
+                if (i >= 0 && i < 30 && d.at(i, y) == fill) d.set(i, y, sign);
+        };
         for (int k = -5; k <= 5; ++k) {
-            d.fill(15 + 2 * k - 1, 8 + k, 2, 1, sign);
-            d.fill(15 - 2 * k - 1, 8 + k, 2, 1, sign);
+            mark(15 + 2 * k - 1, 8 + k);
+            mark(15 - 2 * k - 1, 8 + k);
         }
     } else {
         d.fill(13, 7, 4, 2, sign);
