@@ -388,7 +388,7 @@ void show_placement_preview(int32_t x, int32_t y, int32_t code, int32_t size) {
             // A building refused as a whole, or refused only for cells that
             // show no marker (they hold a building or a wall), shows every
             // cell refused: free markers alone would call a refusal good.
-            if (g_placement_scratch.whole_refused != 0 || blocked == 0)
+            if (g_placement_scratch.whole_refused || blocked == 0)
                 for (int32_t k = 0; k < squares.count; ++k)
                     p.all_blocked(x + squares.area[k].dx, y + squares.area[k].dy, squares.area[k].side);
             return;

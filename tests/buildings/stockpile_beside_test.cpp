@@ -292,6 +292,26 @@ TEST_F(PreviewTest, ARefusalOfTheWholeShowsEveryCellRefused) {
     }
 }
 
+// A refused wooden gate marks its towers' squares and wing cells whatever
+// stands there (a building under a wing cell gets its blocked marker),
+// while its own 3 x 3 leaves a cell that holds a building bare.
+TEST_F(PreviewTest, ARefusedWoodenGateMarksItsWingsOverBuildings) {
+    // Code 140: the gate at (150, 150), its wing cells (147..149, 150) and
+    // (153..155, 150), its towers' squares at (147, 151) and (153, 151).
+    for (const auto& [x, y] : {std::pair{148, 150}, {151, 152}}) {
+        m.tile_flags[test::tile(x, y)] |= TILE_FOOTPRINT_OPEN;
+        building(BUILDING_HOUSE, 1, x, y, 1);
+    }
+    m.tile_flags[test::tile(150, 150)] |= TILE_WATER;
+    EXPECT_EQ(hold(140, 150, 150), PLACEMENT_BLOCKED);
+    EXPECT_EQ(m.placement_reason, 0);
+    EXPECT_EQ(m.preview_marker[test::tile(150, 150)], PREVIEW_MARKER_BLOCKED) << "the gate's cell on water";
+    EXPECT_EQ(m.preview_marker[test::tile(151, 152)], 0) << "the gate's cell on a building";
+    EXPECT_EQ(m.preview_marker[test::tile(148, 150)], PREVIEW_MARKER_BLOCKED) << "a wing cell on a building";
+    EXPECT_EQ(m.preview_marker[test::tile(149, 150)], PREVIEW_MARKER_FREE) << "a wing cell on grass";
+    EXPECT_EQ(m.preview_marker[test::tile(154, 152)], PREVIEW_MARKER_FREE) << "a tower's square";
+}
+
 // An accepted building shows its ghost inside an outline of the accepting
 // colour; the keep's outline takes in its doors, campground and stockpile,
 // whose preview is part of it.
