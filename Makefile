@@ -2,6 +2,9 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+# Tests run at once: more than the cores, as most whole-program runs wait on
+# their clicks and their peers more than they compute.
+TEST_JOBS  ?= $(shell echo $$(( $(JOBS) + 4 )))
 CMAKE_ARGS ?=
 
 FUZZ_BUILD ?= build-fuzz
@@ -10,7 +13,7 @@ FUZZ_SMOKE_SECONDS ?= 5
 FUZZ_OPT ?= -O1
 FUZZ_JOBS ?= $(JOBS)
 
-.PHONY: deps configure build game play test test-sanitize bench bench-smoke fuzz-build fuzz fuzz-smoke data clean
+.PHONY: deps configure build game play test build-sanitize test-sanitize bench bench-smoke fuzz-build fuzz fuzz-smoke data clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,12 +36,14 @@ play: data
 	@$(BUILD)/bin/valdremark
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
-test-sanitize: deps
+build-sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVK_SANITIZE=ON -DVK_BENCH=OFF $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE machine_paced
+
+test-sanitize: build-sanitize
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(TEST_JOBS) -LE machine_paced
 
 # Every benchmark, timed; the start-up figure is BM_start_up_to_first_screen.
 # Fails when a benchmark reports an error.

@@ -27,7 +27,7 @@ constexpr const char* TAUNT_SOUNDS[TAUNT_COUNT] = {
 
 void copy_name(char* to, int32_t slot) {
     const NetSession& s = g_net_session;
-    const char* name = slot >= 1 && slot <= MAX_PLAYER_SLOTS ? s.player_name[slot] : "";
+    const char* name = slot >= 1 && slot <= MAX_PLAYER_SLOTS ? s.display_name[slot] : "";
     std::snprintf(to, MESSAGE_TEXT_BYTES, "%.*s", MESSAGE_TEXT_BYTES - 1, name);
 }
 

@@ -265,7 +265,7 @@ void leave_removed_game(NetSession& s, int32_t reason) {
     s.end_line_text = text;
     s.end_line_name[0] = 0;
     if (slot_ok(s.local_slot))
-        std::snprintf(s.end_line_name, sizeof s.end_line_name, "%s", s.player_name[s.local_slot]);
+        std::snprintf(s.end_line_name, sizeof s.end_line_name, "%s", s.display_name[s.local_slot]);
     post_game_notice(NOTICE_ANSWER_YES, GAME_QUESTION_LEAVE);
 }
 

@@ -371,11 +371,8 @@ int32_t start_multiplayer_game() {
     if (options.switches[3] != 0)
         for (int32_t good : {2, 3, 4, 6, 7, 8, 14}) open_good(good);
 
-    // 9. The players of this game.
-    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
-        if (net.slot_dpid[k] == -1) continue;
-        std::memcpy(net.display_name[k], net.player_name[k], NET_NAME_BYTES);
-    }
+    // 9. The players of this game, by the names the screens show.
+    net.refresh_display_names();
     deselect_all_chimps();
     message_queue_clear();
     g_game_facts.game_page = 10;

@@ -235,15 +235,18 @@ void NetSession::receive_packets() {
 }
 
 void end_session_host_gone(NetSession& s) {
-    std::fprintf(stderr, "network: the session ended (the host is gone)\n");
     const int32_t host_slot = s.slot_of_dpid(s.host_dpid);
     const bool was_in = s.networked == 1 && s.join_phase == JOIN_NONE;
+    // A machine already out of the game (removed, or leaving) only sees the
+    // connection close behind it: the host is not gone for it.
+    std::fprintf(stderr, s.networked == 1 ? "network: the session ended (the host is gone)\n"
+                                          : "network: the connection to the game closed\n");
     // A machine already out of the game (removed, or leaving) keeps what its
     // connection screen will say.
     if (was_in) {
         s.end_line_name[0] = 0;
         if (host_slot >= 1 && host_slot <= MAX_PLAYER_SLOTS) {
-            std::memcpy(s.end_line_name, s.player_name[host_slot], sizeof s.end_line_name);
+            std::memcpy(s.end_line_name, s.display_name[host_slot], sizeof s.end_line_name);
             s.end_line_name[NET_NAME_BYTES - 1] = 0;
         }
         s.end_line_text = DROP_REASON_LEFT;

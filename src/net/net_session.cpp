@@ -138,12 +138,64 @@ void NetSession::drop_player(int32_t slot) {
         clear_slot_marks(slot);
         // Dropped it stays, until another player takes the slot.
         player_dropped[slot] = 1;
+        refresh_display_names();
         lobby_changed = 1;
         if (networked && is_host && link) {
             // The lobby's table changed: everyone learns it.
             queue_chore(CHORE_LOBBY_SLOTS);
             lobby_changed = 1;
         }
+    }
+}
+
+namespace {
+
+// Two names a player reads as one: alike but for letter case and blanks at
+// either end.
+bool same_name(const char* a, const char* b) {
+    auto trim = [](const char*& p, size_t& n) {
+        n = std::strlen(p);
+        while (n > 0 && *p == ' ') ++p, --n;
+        while (n > 0 && p[n - 1] == ' ') --n;
+    };
+    size_t na = 0, nb = 0;
+    trim(a, na);
+    trim(b, nb);
+    return na == nb && strncasecmp(a, b, na) == 0;
+}
+
+}  // namespace
+
+void NetSession::refresh_display_names() {
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
+        const char* own = player_name[k];
+        char shown[NET_NAME_BYTES] = {};
+        if (own[0] == 0) {
+            if (game_started) continue;  // the name of one who left stays on the results
+        } else {
+            auto taken = [&](const char* name) {
+                for (int32_t j = 1; j < k; ++j)
+                    if (display_name[j][0] != 0 && same_name(name, display_name[j])) return true;
+                return false;
+            };
+            // The slot's number, and should a lower slot's own name be
+            // that already, a count after it: at most seven lower names
+            // can stand in the way.
+            std::snprintf(shown, sizeof shown, "%s", own);
+            int32_t length = static_cast<int32_t>(std::strlen(own));
+            while (length > 0 && own[length - 1] == ' ') --length;
+            for (int32_t n = 1; n <= MAX_PLAYER_SLOTS && taken(shown); ++n) {
+                char suffix[16];
+                if (n == 1) std::snprintf(suffix, sizeof suffix, " (%d)", k);
+                else std::snprintf(suffix, sizeof suffix, " (%d-%d)", k, n);
+                const int32_t room = NET_NAME_BYTES - 1 - static_cast<int32_t>(std::strlen(suffix));
+                std::snprintf(shown, sizeof shown, "%.*s%s", std::min(length, room), own, suffix);
+            }
+        }
+        if (std::strcmp(shown, display_name[k]) == 0) continue;
+        std::memcpy(display_name[k], shown, NET_NAME_BYTES);
+        // The message line's entries name the players of the one session.
+        if (this == &g_net_session) rename_in_messages(k);
     }
 }
 
@@ -252,7 +304,7 @@ void NetSession::restart_net_game() {
     is_host = keep_is_host;
     std::memcpy(slot_dpid, keep_ids, sizeof keep_ids);
     std::memcpy(player_name, keep_names, sizeof keep_names);
-    std::memcpy(display_name, keep_names, sizeof keep_names);
+    refresh_display_names();
     if (link && is_host) link->set_joinable(1);
     queue_chore(CHORE_JOIN);
 }

@@ -475,6 +475,13 @@ struct NetSession {
     // Forgets what the connection of the slot's last player left behind
     // (gone, dropped, its stream's ticks and pings): a new player takes it.
     void clear_slot_marks(int32_t slot);
+    // The names the screens show (`display_name`) from the players' own
+    // names, slot by slot: a name that a lower slot already shows (two
+    // copies of the game on one machine share one settings file) takes the
+    // slot's number after it, "Tester (2)", so that every line naming a
+    // player says which. Every machine derives them alike from the same
+    // names; in a running game a player who left keeps the name shown.
+    void refresh_display_names();
 
     // --- Session (net_session.cpp) ---
     // Hosts a session (port 0: any) or joins one; 0 on success, -1 when no

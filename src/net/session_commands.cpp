@@ -43,8 +43,7 @@ bool from_host_or_fault(NetSession& s) {
 
 void set_name(NetSession& s, int32_t slot, const char* name) {
     std::memcpy(s.player_name[slot], name, NET_NAME_BYTES);
-    std::memcpy(s.display_name[slot], name, NET_NAME_BYTES);
-    rename_in_messages(slot);
+    s.refresh_display_names();
 }
 
 }  // namespace
@@ -153,6 +152,7 @@ void chore_lobby_slots(NetSession& s) {
         if (ids[k] == -1) s.player_name[k][0] = 0;
     }
     std::memcpy(s.slot_dpid, ids, sizeof ids);
+    s.refresh_display_names();
     std::memcpy(s.joined_flag, joined, sizeof joined);
     std::memcpy(s.lobby_slot_flags, flags, sizeof flags);
     for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k) s.ready[k] = ready[k] != 0;

@@ -99,7 +99,7 @@ void draw_lag_notice(int32_t x, int32_t y, int32_t) {
     y += hill_box_drop();
     draw_tiled_box24(x - 204, y, 408, 96);
     char line[NET_NAME_BYTES + 96];
-    std::snprintf(line, sizeof line, "%.99s %s", s.player_name[slot], get_text(76, 64));
+    std::snprintf(line, sizeof line, "%.99s %s", s.display_name[slot], get_text(76, 64));
     draw_text(line, x - 190, y + 20, 0, TEXT_WHITE, 18, 0, 0);
     const uint32_t now = g_lag_notice_clock();
     if (s.lag_notice_text != 0) {
@@ -175,7 +175,7 @@ void draw_owner_name(int32_t x, int32_t y, int32_t) {
     if (owner < 1 || owner > MAX_PLAYER_SLOTS || s.player_name[owner][0] == 0) return;
     const ScreenState& screen = g_screen_state;
     if (screen.screen == SCREEN_GAME_INFO) y -= screen.sub_screen == 1 ? OWNER_RAISE_PAGE_1 : OWNER_RAISE;
-    draw_text(s.player_name[owner], x - 200, y, 400, player_colour(owner), 16, 0, 0);
+    draw_text(s.display_name[owner], x - 200, y, 400, player_colour(owner), 16, 0, 0);
 }
 
 void draw_player_boxes(int32_t x, int32_t y, int32_t) {
@@ -189,7 +189,7 @@ void draw_player_boxes(int32_t x, int32_t y, int32_t) {
         shade_rect(left, y, left + 189, y + 54, 16);
         // The name on one line, cut to 170 pixels.
         char name[100];
-        std::snprintf(name, sizeof name, "%.99s", s.player_name[k]);
+        std::snprintf(name, sizeof name, "%.99s", s.display_name[k]);
         for (char& c : name)
             if (c == '\n' || c == '\r') c = ' ';
         for (size_t n = std::strlen(name); n > 0 && text_width(name, 17) > 170; --n) name[n - 1] = 0;

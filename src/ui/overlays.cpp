@@ -123,26 +123,54 @@ void draw_game_speed(int32_t x, int32_t y, int32_t) {
 }
 
 // The result box of a networked game: the title for this machine's lord
-// (won or lost) over one line per winning lord; RESULT_BOX_MS after the
-// game was decided the victory or the defeat screen follows.
+// (won or lost) over one line per winning lord, each the name shown for the
+// player in the bright variant of the lord's colour, shadowed (the plain
+// dark blue of the first colour could not be read on the dark box);
+// RESULT_BOX_MS after the game was decided the victory or the defeat screen
+// follows. The box fits its lines inside the frame of its 24-pixel tiles:
+// the title (font 15, some 42 pixels high) from 26 pixels in, the lines
+// (font 17, some 26 high) from 72, one every 30 pixels, and 22 pixels more
+// below the last line's 30, rounded up to whole tiles: the bottom band of
+// tiles begins 28 pixels or more below the last line's top.
 constexpr uint32_t RESULT_BOX_MS = 8000;
+constexpr int32_t RESULT_BOX_WIDTH = 528, RESULT_TITLE_TOP = 26, RESULT_FIRST_LINE = 72, RESULT_LINE = 30,
+                  RESULT_FOOT = 22;
+
+struct MpResultBox {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    int32_t title_y = 0, first_line_y = 0;
+};
+
+MpResultBox mp_result_box(int32_t x, int32_t y, int32_t winners) {
+    MpResultBox b;
+    const int32_t inside = RESULT_FIRST_LINE + RESULT_LINE * std::max(winners, 0) + RESULT_FOOT;
+    b.width = RESULT_BOX_WIDTH;
+    b.height = (inside + 23) / 24 * 24;
+    b.left = x - b.width / 2;
+    b.top = y - b.height / 2;
+    b.title_y = b.top + RESULT_TITLE_TOP;
+    b.first_line_y = b.top + RESULT_FIRST_LINE;
+    return b;
+}
+
 void draw_mp_result(int32_t x, int32_t y, int32_t) {
     const GameBlock& game = g_lords_state.game;
     const NetSession& n = g_net_session;
     int32_t winners = 0;
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) winners += game.winners[k] != 0 ? 1 : 0;
     const bool won = n.local_slot >= 1 && n.local_slot <= MAX_PLAYER_SLOTS && game.winners[n.local_slot] != 0;
-    const int32_t left = x - 264, height = 24 + 30 * (winners + 1);
-    draw_tiled_box24(left, y - height / 2, 528, height);
-    int32_t line = y - height / 2 + 16;
-    g_text_system.draw_text(get_text(5, won ? 16 : 17), left, line, 528, TEXT_WHITE, 15, 0, 0);
+    const MpResultBox b = mp_result_box(x, y, winners);
+    draw_tiled_box24(b.left, b.top, b.width, b.height);
+    TextSystem& t = g_text_system;
+    t.draw_text(get_text(5, won ? 16 : 17), b.left, b.title_y, b.width, TEXT_WHITE, 15, 0, 0);
+    int32_t line = b.first_line_y;
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
         if (game.winners[k] == 0) continue;
-        line += 30;
         const char* says = get_text(79, 64);
-        char text[96];
-        std::snprintf(text, sizeof text, "%s %s", n.player_name[k], says ? says : "");
-        g_text_system.draw_text(text, left, line, 528, player_colour(k), 17, 0, 0);
+        char text[NET_NAME_BYTES + 64];
+        std::snprintf(text, sizeof text, "%.99s %s", n.display_name[k], says ? says : "");
+        t.draw_text_shadowed(text, b.left, line, b.width, bright_player_colour(k), TEXT_SHADOW, 17, 0, 0);
+        line += RESULT_LINE;
     }
     const ScreenOverlay& o = g_screen_overlays[OVERLAY_MP_RESULT];
     if (now_ms() - o.start_time >= RESULT_BOX_MS) {

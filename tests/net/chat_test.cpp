@@ -19,8 +19,10 @@ namespace {
 struct Chat : ::testing::Test {
     std::unique_ptr<NetSession> s = std::make_unique<NetSession>();
     char saved_names[MAX_PLAYER_SLOTS + 1][NET_NAME_BYTES] = {};
+    char saved_shown[MAX_PLAYER_SLOTS + 1][NET_NAME_BYTES] = {};
     void SetUp() override {
         std::memcpy(saved_names, g_net_session.player_name, sizeof saved_names);
+        std::memcpy(saved_shown, g_net_session.display_name, sizeof saved_shown);
         clear_messages();
         s->networked = 1;
         s->local_slot = 1;
@@ -33,9 +35,11 @@ struct Chat : ::testing::Test {
         std::snprintf(g_net_session.player_name[1], NET_NAME_BYTES, "Osric");
         std::snprintf(g_net_session.player_name[2], NET_NAME_BYTES, "Aldith");
         std::snprintf(g_net_session.player_name[3], NET_NAME_BYTES, "Wulfric");
+        g_net_session.refresh_display_names();
     }
     void TearDown() override {
         std::memcpy(g_net_session.player_name, saved_names, sizeof saved_names);
+        std::memcpy(g_net_session.display_name, saved_shown, sizeof saved_shown);
         clear_messages();
     }
     // A chat command as it comes from the player of the id.
@@ -121,8 +125,7 @@ TEST_F(Chat, ARenamedPlayersMessagesShowTheNewName) {
     post_message(2, 3);
     std::snprintf(g_net_session.player_name[2], NET_NAME_BYTES, "Edith");
     std::snprintf(g_net_session.player_name[3], NET_NAME_BYTES, "Godwin");
-    rename_in_messages(2);
-    rename_in_messages(3);
+    g_net_session.refresh_display_names();
     EXPECT_STREQ(message_entry_back(0).sender_name, "Edith");
     EXPECT_STREQ(message_entry_back(0).second_name, "Godwin");
 }

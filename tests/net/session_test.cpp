@@ -2,6 +2,7 @@
 // gate, the session and lobby commands and the command line.
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
+#include "net/chat.h"
 #include "net/chore_types.h"
 #include "net/game_notices.h"
 #include "net/game_sync.h"
@@ -194,6 +195,110 @@ TEST_F(Session, APlayerNamesItsOwnSlotOnly) {
     full[1] = full[2] = full[3] = 0;
     receive(*s, CHORE_PLAYER_NAME, 12, full);
     EXPECT_EQ(std::strlen(s->player_name[2]), 249u);
+}
+
+// Two copies of the game on one machine read one settings file: both
+// players bring the same name. The names the screens show tell them apart:
+// a name that a lower slot already shows (letter case and blanks at either
+// end aside) takes the slot's number after it, and should that too be a
+// lower slot's name, a count after the number.
+TEST_F(Session, PlayersOfOneNameAreToldApartByTheirSlots) {
+    const std::string long_name(249, 'x');
+    struct Case {
+        const char* what;
+        std::vector<std::string> names, shown;  // slots 1..n
+    };
+    const Case cases[] = {
+        {"two copies", {"Tester", "Tester"}, {"Tester", "Tester (2)"}},
+        {"three copies", {"Tester", "Tester", "Tester"}, {"Tester", "Tester (2)", "Tester (3)"}},
+        {"another name between", {"Tester", "Bob", "tester "}, {"Tester", "Bob", "tester (3)"}},
+        {"all different", {"Osric", "Aldith", "Wulfric"}, {"Osric", "Aldith", "Wulfric"}},
+        {"the first slot empty", {"", "Tester", "Tester"}, {"", "Tester", "Tester (3)"}},
+        {"a lower slot named as the number would make it",
+         {"Tester (3)", "Tester", "Tester"},
+         {"Tester (3)", "Tester", "Tester (3-2)"}},
+        {"a full-length name", {long_name, long_name}, {long_name, std::string(245, 'x') + " (2)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto m = std::make_unique<NetSession>();
+        for (size_t k = 0; k < c.names.size(); ++k)
+            std::snprintf(m->player_name[k + 1], NET_NAME_BYTES, "%s", c.names[k].c_str());
+        m->refresh_display_names();
+        for (size_t k = 0; k < c.shown.size(); ++k) EXPECT_EQ(m->display_name[k + 1], c.shown[k]) << "slot " << k + 1;
+        for (size_t k = c.names.size() + 1; k <= MAX_PLAYER_SLOTS; ++k) EXPECT_STREQ(m->display_name[k], "");
+    }
+}
+
+// The names shown are derived alike on every machine: the players' names
+// reach the machines in different orders (each names itself at once, the
+// others' names come by the network), and all show the same names.
+TEST_F(Session, EveryMachineShowsTheSameNamesWhateverOrderTheyArriveIn) {
+    auto other = std::make_unique<NetSession>();
+    other->networked = 1;
+    other->local_slot = 2;
+    other->local_dpid = 12;
+    other->host_dpid = 11;
+    for (int32_t k = 1; k <= 3; ++k) other->slot_dpid[k] = s->slot_dpid[k];
+    receive(*s, CHORE_PLAYER_NAME, 11, name_payload(1, "Tester"));
+    receive(*s, CHORE_PLAYER_NAME, 12, name_payload(2, "Tester"));
+    receive(*s, CHORE_PLAYER_NAME, 13, name_payload(3, "Tester"));
+    receive(*other, CHORE_PLAYER_NAME, 13, name_payload(3, "Tester"));
+    receive(*other, CHORE_PLAYER_NAME, 12, name_payload(2, "Tester"));
+    EXPECT_STREQ(other->display_name[2], "Tester") << "the lowest of its name so far";
+    receive(*other, CHORE_PLAYER_NAME, 11, name_payload(1, "Tester"));
+    for (const NetSession* m : {s.get(), other.get()}) {
+        EXPECT_STREQ(m->display_name[1], "Tester");
+        EXPECT_STREQ(m->display_name[2], "Tester (2)");
+        EXPECT_STREQ(m->display_name[3], "Tester (3)");
+        EXPECT_STREQ(m->player_name[2], "Tester") << "the player's own name stays as he sent it";
+    }
+}
+
+// In the game setup a player who leaves takes his name with him: the next
+// of that name shows it plain again. Once the game runs, one who leaves
+// keeps the name shown (the results list him), and so do the others.
+TEST_F(Session, TheNamesShownFollowTheSetupAndStayOnceTheGameRuns) {
+    for (int32_t k = 1; k <= 3; ++k) std::snprintf(s->player_name[k], NET_NAME_BYTES, "Tester");
+    s->refresh_display_names();
+    s->drop_player(1);
+    EXPECT_STREQ(s->display_name[1], "");
+    EXPECT_STREQ(s->display_name[2], "Tester");
+    EXPECT_STREQ(s->display_name[3], "Tester (3)");
+
+    std::snprintf(s->player_name[1], NET_NAME_BYTES, "Tester");
+    s->slot_dpid[1] = 11;
+    s->refresh_display_names();
+    s->game_started = 1;
+    s->player_name[2][0] = 0;  // his lord gone, as a quit at its tick leaves it
+    s->refresh_display_names();
+    EXPECT_STREQ(s->display_name[1], "Tester");
+    EXPECT_STREQ(s->display_name[2], "Tester (2)");
+    EXPECT_STREQ(s->display_name[3], "Tester (3)");
+}
+
+// A line on the message line names its player as shown: a line of the
+// second copy's player, posted while his name was still alone, shows the
+// number once the first copy's name arrives.
+TEST_F(Session, TheMessageLineNamesThePlayerAsShown) {
+    NetSession& g = g_net_session;
+    const auto held = std::make_unique<NetSession>(g);
+    g = NetSession{};
+    clear_messages();
+    g.networked = 1;
+    g.local_slot = 2;
+    g.slot_dpid[1] = 11;
+    g.slot_dpid[2] = 12;
+    std::snprintf(g.player_name[2], NET_NAME_BYTES, "Tester");
+    g.refresh_display_names();
+    std::snprintf(g_chat.message_text, sizeof g_chat.message_text, "has left the game.");
+    post_message(2, 0);
+    EXPECT_STREQ(message_entry_back(0).sender_name, "Tester");
+    std::snprintf(g.player_name[1], NET_NAME_BYTES, "Tester");
+    g.refresh_display_names();
+    EXPECT_STREQ(message_entry_back(0).sender_name, "Tester (2)");
+    clear_messages();
+    g = *held;
 }
 
 // The host removes a player: only the removed machine leaves, and it leaves

@@ -36,10 +36,12 @@ DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 rm -f "$VALDREMARK_DATA/valdremark.cfg"
-# The game keeps the machine's pace (clock=real) as a player's does: the
-# hand's pace of the clicks is then the game's, and the town is built before
-# its people come.
-VALDREMARK_AUTOTEST="name=Tester,mode=1,screens=1,clock=real" timeout "$(time_left)" "$PROGRAM" \
+# The game's own clock (no clock=real), the world held from the start: it
+# runs only the ticks the run lets it while the town is built (the hand's
+# pace then costs it no time, however slow the machine); once the town
+# stands it runs as fast as the machine runs it.
+held_from_start
+VALDREMARK_AUTOTEST="name=Tester,mode=1,screens=1" timeout "$(time_left)" "$PROGRAM" \
   2>"$SCRATCH/stderr" &
 GAME=$!
 watch "$GAME"
@@ -56,32 +58,24 @@ wait_for_line "$SCRATCH/stderr" '^autotest: game view map=mission1.map mode=0 ' 
   fail "the briefing's Start did not reach the first mission's game view"
 grep -q '^autotest: game view map=mission1.map mode=0 wood=150 stone=40 bread=60 gold=1000 popularity=8000 ' \
   "$SCRATCH/stderr" || fail "the mission does not start with its goods"
-drive wait 1 click 121 515 pressed wait 0.3 click 300 250 pressed wait 0.5 click 46 515 pressed wait 0.3 \
-  click 480 380 pressed wait 1 shot "$SCRATCH/castle.png" click 146 580 pressed wait 1 \
-  click 120 515 pressed wait 0.3 click 90 170 pressed wait 0.3 click 120 515 pressed wait 0.3 click 170 130 pressed \
-  wait 0.3 click 120 515 pressed wait 0.3 click 250 95 pressed wait 0.3 click 120 515 pressed wait 0.3 \
-  click 90 235 pressed wait 0.3 click 110 580 pressed wait 1 click 120 515 pressed wait 0.3 click 700 430 pressed \
-  wait 0.5 click 75 580 pressed wait 1 \
-  click 83 515 pressed wait 0.3 click 40 300 pressed wait 0.3 click 83 515 pressed wait 0.3 click 40 380 pressed \
-  wait 0.3 click 83 515 pressed wait 0.3 click 520 440 pressed wait 0.3 click 83 515 pressed wait 0.3 \
-  click 450 420 pressed wait 0.3 click 83 515 pressed wait 0.3 click 380 440 pressed wait 0.3 click 83 515 pressed \
-  wait 0.3 click 330 410 pressed wait 0.3 rclick 600 200 wait 0.3 shot "$SCRATCH/town.png"
+# Each placement runs its four ticks (the command carried out, the goods
+# paid) before the next is clicked.
+drive wait 1 click 121 515 pressed wait 0.3 click 300 250 pressed run 4 wait 0.5 click 46 515 pressed wait 0.3 \
+  click 480 380 pressed run 4 wait 1 shot "$SCRATCH/castle.png" click 146 580 pressed run 4 wait 1 \
+  click 120 515 pressed wait 0.3 click 90 170 pressed run 4 wait 0.3 click 120 515 pressed wait 0.3 click 170 130 pressed \
+  run 4 wait 0.3 click 120 515 pressed wait 0.3 click 250 95 pressed run 4 wait 0.3 click 120 515 pressed wait 0.3 \
+  click 90 235 pressed run 4 wait 0.3 click 110 580 pressed wait 1 click 120 515 pressed wait 0.3 click 700 430 pressed \
+  run 4 wait 0.5 click 75 580 pressed wait 1 \
+  click 83 515 pressed wait 0.3 click 40 300 pressed run 4 wait 0.3 click 83 515 pressed wait 0.3 click 40 380 pressed \
+  run 4 wait 0.3 click 83 515 pressed wait 0.3 click 520 440 pressed run 4 wait 0.3 click 83 515 pressed wait 0.3 \
+  click 450 420 pressed run 4 wait 0.3 click 83 515 pressed wait 0.3 click 380 440 pressed run 4 wait 0.3 \
+  click 83 515 pressed wait 0.3 click 330 410 pressed run 4 wait 0.3 rclick 600 200 wait 0.3 shot "$SCRATCH/town.png"
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
+drive free
 
-# The victory screen, by tick 21,600 (four minutes of play at 90 ticks a
-# second; 7,500 ticks take under a minute and a half), and its word in the
-# middle of the window, looked at until it shows (it is drawn within a few
-# frames; the bound is 2,000, the progress being told every 1,000).
-wait_for_line "$SCRATCH/stderr" '^autotest: screen 29 ' 0 21600 || fail "no victory screen"
-shown=$(last_report "$SCRATCH/stderr" frame)
-until drive shot "$SCRATCH/poll.png" && [ "$(light "$SCRATCH/poll.png" 270 230 530 290)" -gt 1000 ]; do
-  ! ended "$GAME" || fail "the game ended on the victory screen before its word showed (last look: poll.png)"
-  [ $(($(last_report "$SCRATCH/stderr" frame) - shown)) -le 2000 ] ||
-    fail "the victory screen's word did not show within 2,000 frames (last look: poll.png)"
-  [ "$SECONDS" -lt "$TEST_DEADLINE" ] || fail "the test's time ran out before the victory screen's word showed"
-  drive wait 0.5
-done
-cp "$SCRATCH/poll.png" "$SCRATCH/victory.png"
+# The victory screen and its word, by tick 21,600 (thirty arrivals take
+# some 7,500).
+victory_word 21600
 # On through the closing story and the campaign map to the main menu: Quit
 # (79,457) and the question's Yes (326,333).
 drive wait 1 click 400 300 await '^autotest: screen 26 ' 2 wait 2 rclick 400 300 await '^autotest: screen 27 ' \

@@ -13,8 +13,8 @@
 #     itself and hands on the same way; clicks made on the intro faster
 #     than its frames show them end it, and none acts on the menus;
 #  2. a won campaign mission's closing scene (mission 4's, entered as mission
-#     5 in phase 2) shows the narration desk with its text and hands on to
-#     the campaign map (27) by itself;
+#     5 in phase 2) shows the narration desk with its text (and no word of
+#     the desk's own) and hands on to the campaign map (27) by itself;
 #  3. the military campaign's first mission from the list: its opening
 #     story shows its title card and, two left clicks on, the advisers'
 #     conversation by the fireplace; a right click leads to the briefing (28).
@@ -91,6 +91,10 @@ grep -q '^autotest: story of mission 5 phase 2$' "$SCRATCH/closing_desk.err" || 
 [ "$(lit closing_desk 20 20 560 240)" -gt 100 ] || fail "the narration's text does not show in its window"
 read -r r g b < <(mean closing_desk 600 520 800 600)
 [ "$r" -gt "$b" ] || fail "the narration desk (wood) does not show: $r $g $b"
+# The desk's front under the candle is bare wood: no word of its own (a
+# kit's label there would be read as part of the story).
+words=$(capture_pixels "$SCRATCH/closing_desk.bmp" 800 600 10 540 400 595 | awk '$1 > 120 { n++ } END { print n + 0 }')
+[ "$words" -eq 0 ] || fail "the narration desk's front carries a word ($words light pixels)"
 
 run closing_end "story=5/2,report=800,quit=802"
 [ "$(screen_at_report closing_end)" = 27 ] || fail "the closing scene did not hand on to the campaign map: screen $(screen_at_report closing_end)"

@@ -44,10 +44,14 @@ DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 rm -f "$VALDREMARK_DATA/valdremark.cfg"
-# The game keeps the machine's pace (clock=real) as a player's does: the
-# town is built at the hand's pace in the first game months.
-VALDREMARK_AUTOTEST="name=Tester,mode=1,clock=real,screens=1,words=1" timeout 840 "$PROGRAM" 2>"$SCRATCH/stderr" &
+# The game's own clock, the world held from the start: it runs only the
+# ticks the run lets it while the town is built (the hand's pace costs it no
+# time, however slow the machine), and as fast as the machine runs it while
+# the run waits for what the game says.
+held_from_start
+VALDREMARK_AUTOTEST="name=Tester,mode=1,screens=1,words=1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr" &
 GAME=$!
+watch "$GAME"
 wait_for_line "$SCRATCH/stderr" '^autotest: running$' || fail "the game did not run"
 $DRIVE wait 1 shot "$SCRATCH/menu.png"
 
@@ -60,18 +64,20 @@ shot_and_fail() {
   kill "$GAME" 2>/dev/null
   fail "$1 (a look: refused.png)"
 }
-# place PAGE BUTTON X Y: the build page's button, then the land at (X, Y);
-# again a second later while the lord's buildings do not grow (four tries).
+# place PAGE BUTTON X Y: the build page's button, then the land at (X, Y),
+# and the four ticks that carry out the command; again after 40 more ticks
+# while the lord's buildings do not grow (four tries: a peasant walking over
+# the spot refuses it).
 place() {
   local before n
   before=$(buildings)
   for n in 1 2 3 4; do
-    drive click "$1" 580 wait 0.5 click "$2" 515 wait 0.3 click "$3" "$4" wait 0.6
+    drive click "$1" 580 wait 0.5 click "$2" 515 wait 0.3 click "$3" "$4" pressed run 4 wait 0.3
     if [ "$(buildings)" != "$before" ]; then
       look_at_message
       return 0
     fi
-    drive rclick 600 200 wait 1
+    drive rclick 600 200 run 40
   done
   shot_and_fail "page $1's button $2 placed nothing at ($3,$4)"
 }
@@ -101,19 +107,24 @@ place 146 121 46 272
 town=$(buildings)
 # The bread kept in store: the granary's page, its food report, the bread
 # switch.
-drive rclick 600 200 wait 0.5 click 478 376 wait 1 click 486 575 wait 1 click 349 527 wait 0.5 \
+drive rclick 600 200 wait 0.5 click 478 376 wait 1 click 486 575 wait 1 click 349 527 pressed run 4 wait 0.5 \
   shot "$SCRATCH/food_report.png"
 wait_for_line "$SCRATCH/stderr" '^autotest: food kept back bread 1 ' 2000 ||
   shot_and_fail "the food report's bread switch kept nothing back"
 # What the game says: the bailiff's message a month in, which names the
-# stockpile the flour needs. Only then is it built.
-wait_for_line "$SCRATCH/stderr" '^autotest: message .*another stockpile' 20000 3000 ||
-  shot_and_fail "the game never said that the flour needs another stockpile"
+# stockpile the flour needs. The world runs 50 ticks at a time until he
+# has said it (so the run's next click falls on a tick of the game's own
+# making, whatever the machine's pace), up to tick 3,000.
+until grep -q '^autotest: message .*another stockpile' "$SCRATCH/stderr"; do
+  [ "$(sed -n 's/^autotest: held at tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr" | tail -n 1)" -lt 3000 ] ||
+    shot_and_fail "the game never said that the flour needs another stockpile"
+  drive run 50
+done
 # The mill's page on the way: what its millers do.
 # The tower stands behind the granary: its upper part, a little lower
 # again while a click opens another page.
 for at in "524 270" "526 290" "528 250"; do
-  drive rclick 600 200 wait 0.5 click $at wait 1
+  drive rclick 600 200 wait 0.5 click $at pressed run 2 wait 1
   wait_for_line "$SCRATCH/stderr" '^autotest: status of type 34: ' 300 && break
 done
 grep -q '^autotest: status of type 34: ' "$SCRATCH/stderr" || shot_and_fail "the mill's page did not open"
@@ -122,24 +133,11 @@ told=$(sed -n 's/^autotest: message .*another stockpile.* at tick \([0-9]*\) dat
 told_on=$(sed -n 's/^autotest: message .*another stockpile.* at tick [0-9]* date \([0-9]*\/[0-9]*\)$/\1/p' "$SCRATCH/stderr" | head -n 1)
 place 75 121 350 376
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
-drive wait 1 shot "$SCRATCH/second_stockpile.png"
+drive wait 1 shot "$SCRATCH/second_stockpile.png" free
 
-# The victory screen's word in the middle of the window: waited for, at
-# most eight minutes of the machine's time (a bound on a hung run; at 90
-# ticks a second the 9,500 ticks of the headless play take under two
-# minutes, a machine loaded to several times its cores may run it at half
-# that pace).
-won=0
-for n in $(seq 1 160); do
-  drive wait 3 shot "$SCRATCH/poll.png"
-  kill -0 "$GAME" 2>/dev/null || break
-  if [ "$(light "$SCRATCH/poll.png" 270 230 530 290)" -gt 1000 ]; then
-    won=1
-    break
-  fi
-done
-[ "$won" = 1 ] || { kill "$GAME" 2>/dev/null; fail "no victory screen (last look: poll.png)"; }
-cp "$SCRATCH/poll.png" "$SCRATCH/victory.png"
+# The victory screen and its word "Prosperity" in the upper left, within
+# the mission's 24 months (tick 19,200).
+victory_word 19200 60 96 190 118 150
 # Won: the campaign goes on to the next economic mission's briefing (screen
 # 28). Its Back (78,512) leads to the mission list (39), whose Back (85,490)
 # leads to the economics menu (43), whose Back (79,457) to the main menu

@@ -50,7 +50,7 @@
 #    stockpile itself, and clicks there: placed at the second try.
 #  - the world let run, the keypad's + ten times: the game speed from 40 to
 #    90 ticks a second.
-# The run waits (bounded by the program's frames) for the victory, checks
+# The run waits (bounded by the mission's ticks) for the victory, checks
 # that the local lord won it through the scenario's own trigger (no goal
 # given) with every building standing, then clicks on through the next
 # mission's briefing to the main menu and quits.
@@ -61,7 +61,7 @@ command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 rm -f "$VALDREMARK_DATA/valdremark.cfg"
 # Held from the start: no tick runs until the road lets the world run.
-echo "tick 0 start" >"$VALDREMARK_HOLD"
+held_from_start
 VALDREMARK_AUTOTEST="name=Tester,mode=1,screens=1,own=1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr" &
 GAME=$!
 watch "$GAME"
@@ -217,9 +217,9 @@ drive rclick 600 200 wait 0.5 shot "$SCRATCH/town.png"
 # The world runs on, faster.
 $DRIVE free
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
-# The victory: the local lord's outcome, then its screen (bounded by the
-# program's frames: some 11,000 ticks at 90 a second).
-drive await '^autotest: outcome 1 at ' await '^autotest: screen 29 ' wait 1 shot "$SCRATCH/victory.png"
+# The victory screen and its word, within the mission's 24 months (19,200
+# ticks; the town wins in some 11,000).
+victory_word 19200
 # Won: the campaign goes on to the next economic mission's briefing (screen
 # 28). Its Back (78,512) leads to the mission list (39), whose Back (85,490)
 # leads to the economics menu (43), whose Back (79,457) to the main menu

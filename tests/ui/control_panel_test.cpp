@@ -723,6 +723,72 @@ TEST_F(ControlPanelTest, AReportValueFollowsItsLabel) {
     }
 }
 
+// A keep's page and the pages of its three doors (a click on the keep's
+// front lands on a door as often as on the keep) carry the keep's title,
+// (19, keep type - 40) at (25, 467) in font 16; a door whose keep has gone,
+// or whose keep's slot another keep has taken since, carries none. Drawn
+// with glyphs of the test's own (font 16: 5 pixels wide, advance 6, 10
+// high) and titles "K" repeated type - 39 times.
+TEST_F(ControlPanelTest, AKeepDoorsPageCarriesItsKeepsTitle) {
+    test::TextFixture glyphs;
+    const auto held_texts = std::make_unique<TextSystem>(g_text_system);
+    struct Restore {
+        const TextSystem& held;
+        ~Restore() { g_text_system = held; }
+    } restore{*held_texts};
+    g_text_system.sprites = &glyphs.store;
+    g_text_system.set_up_fonts();
+    std::vector<std::vector<std::u16string>> groups(20);
+    for (int32_t k = 0; k < 5; ++k) groups[19].emplace_back(static_cast<size_t>(k + 1), u'K');
+    for (int32_t k = 5; k < 20; ++k) groups[19].emplace_back(u" ");
+    const std::vector<uint8_t> texts = test::text_table_bytes(groups);
+    ASSERT_EQ(g_text_system.load_text_table_bytes(texts.data(), texts.size()), 1);
+
+    const int32_t keep = building(BUILDING_KEEP_5, 1, 100, 100);
+    const int32_t other_keep = building(BUILDING_KEEP_1, 1, 140, 100);
+    at(keep).link_id = 7;
+    at(other_keep).link_id = 8;
+    // A door as the keep's stamp makes it: the keep as the building that
+    // made it, and the keep's link.
+    auto door = [&](int32_t type, int32_t x, int32_t parent, int32_t link) {
+        const int32_t d = building(type, 1, x, 120);
+        at(d).parent_slot = static_cast<int16_t>(parent);
+        at(d).link_id = link;
+        return d;
+    };
+    const int32_t gone_keep = building(BUILDING_KEEP_4, 1, 180, 100);
+    const int32_t orphan = door(BUILDING_KEEP_DOOR, 190, gone_keep, 9);
+    table.delete_structure(gone_keep);
+    struct Case {
+        const char* what;
+        int32_t building, glyphs;
+    };
+    const Case cases[] = {
+        {"the keep", keep, 5},
+        {"its left door", door(BUILDING_KEEP_DOOR_LEFT, 96, keep, 7), 5},
+        {"its middle door", door(BUILDING_KEEP_DOOR, 100, keep, 7), 5},
+        {"its right door", door(BUILDING_KEEP_DOOR_RIGHT, 104, keep, 7), 5},
+        {"the other keep's door", door(BUILDING_KEEP_DOOR, 140, other_keep, 8), 1},
+        {"a door whose keep's slot another keep took", door(BUILDING_KEEP_DOOR, 150, other_keep, 7), 0},
+        {"a door whose keep is gone", orphan, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        show_page(PAGE_KEEP, c.building);
+        glyphs.fx.clear(0);
+        draw_keep_page();
+        // The glyphs of font 16 (baseline 22, 10 high): their rows from
+        // 467 + 22 - 10.
+        const int32_t top = panel_y(467) + 22 - 10;
+        std::string title;
+        for (int32_t k = 0; k < c.glyphs; ++k) title += "#####.";
+        title += std::string(static_cast<size_t>(6 * (5 - c.glyphs)), '.');
+        EXPECT_EQ(test::TextFixture::row(panel_x(25), top, 30), title);
+        EXPECT_EQ(test::TextFixture::row(panel_x(25), top + 9, 30), title);
+        EXPECT_EQ(test::TextFixture::row(panel_x(25), top - 1, 30), std::string(30, '.'));
+    }
+}
+
 // The popularity report's factor tables as printed, row by row: food by
 // ration level (and by the kinds eaten), tax by tax level, crowding by its
 // bands, religion by the coverage bands, fear at 25 a point.

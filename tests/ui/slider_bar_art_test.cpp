@@ -75,6 +75,43 @@ TEST_F(SliderBarArt, TheBarFillsTheSliderWindowWithARimAndATrough) {
     }
 }
 
+// The goods column at the top left of the game view shows each good the
+// lord started with by its picture, frame 141 + 2 x good: each picture of
+// goods 2 to 24 carries its name on a dark band along its foot (light
+// letters on dark). Two of them serve a page too: pitch (155) is the hint
+// line's pitch beside a building's cost, where it must leave the pitch
+// ditch's cost, "1" (at most 8 pixels) and 2 pixels, and the stock in
+// parentheses 34 pixels from the cost's start clear: 24 pixels wide at
+// most; ale (169) is the inn page's, drawn at x 180 before the ale count
+// at 200: 20 wide at most.
+TEST_F(SliderBarArt, TheGoodsColumnsPicturesCarryTheirNames) {
+    for (int32_t good = 2; good <= 24; ++good) {
+        SCOPED_TRACE(good);
+        const int32_t frame = 141 + 2 * good;
+        const Gm1ImageHeader* info = fx.store->image_info(fx.store->image_index(COLLECTION, frame));
+        ASSERT_NE(info, nullptr);
+        ASSERT_GE(info->height, 14);
+        fx.clear(0x4210);  // a mid grey behind the picture
+        fx.store->draw_target = 0;
+        fx.store->draw_image(COLLECTION, frame, 0, 0);
+        int dark = 0, light = 0;
+        for (int y = info->height - 7; y < info->height; ++y)
+            for (int x = 0; x < info->width; ++x) {
+                const int b = brightness(test::SpriteFixture::back(x, y));
+                if (b < 15) ++dark;
+                if (b > 70) ++light;
+            }
+        EXPECT_GT(dark, 20) << "no band under the picture";
+        EXPECT_GT(light, 8) << "no name on the band";
+        if (frame == 155) {
+            EXPECT_LE(info->width, 24) << "too wide for the hint line";
+        }
+        if (frame == 169) {
+            EXPECT_LE(info->width, 20) << "too wide for the inn page";
+        }
+    }
+}
+
 // The session list's searching picture (frames 398..413): a lantern that
 // swings 2 px a frame, left to right over 398..405 (its light's left edge
 // 4, 6 .. 18) and back over 406..413 (18, 16 .. 4), within 28 px so it stands

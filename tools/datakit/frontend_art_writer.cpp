@@ -26,7 +26,10 @@ constexpr uint16_t PAPER = rgb555(248, 244, 230);
 constexpr uint16_t GOLD = rgb555(214, 176, 64);
 constexpr uint16_t PARCHMENT = rgb555(222, 206, 164);
 constexpr int LARGE_W = 150, LARGE_H = 250;
-constexpr int SMALL_W = 140, SMALL_H = 56;
+// The small buttons (Back, Start, Quit, Tutorial) are 50 high: the mission
+// lists' Start at (620, 470) ends where the economic list's second Start,
+// a text button at (450, 520), begins.
+constexpr int SMALL_W = 140, SMALL_H = 50;
 
 Gm1ImageHeader header(int w, int h) {
     Gm1ImageHeader hd{};
@@ -157,9 +160,17 @@ bool write_collection(const std::string& folder, const Collection& col) {
     return write_file(folder, std::string("gm/") + col.name + ".gm1", bytes.data(), bytes.size());
 }
 
+// Where a picture's title stands: under the game's name (a menu), alone
+// and large in the middle, or aside, in the upper left (an end picture that
+// the networked game's results table covers: their rows run down the
+// middle from y 165, their names from x 60 and their column heads from
+// x 325; a single player's score box stands from x 184 on).
+enum class Title { Named, Middle, Aside };
+
 // A menu's picture: a sky over hills with the game's name and the menu's
 // title (unnamed: the title alone, large, or nothing when it is empty).
-Canvas menu_picture(int w, int h, const std::string& title, int r, int g, int b, int percent, bool named = true) {
+Canvas menu_picture(int w, int h, const std::string& title, int r, int g, int b, int percent,
+                    Title place = Title::Named) {
     Canvas c(w, h);
     for (int y = 0; y < h; ++y) {
         const int t = y * 255 / (h - 1);
@@ -172,12 +183,19 @@ Canvas menu_picture(int w, int h, const std::string& title, int r, int g, int b,
     c.fill(0, 0, w, 6, scaled(r, g, b, percent));
     c.fill(0, h - 6, w, 6, scaled(r, g, b, percent));
     const std::string name = "VALDREMARK";
-    if (named) {
+    if (place == Title::Named) {
         c.text((w - Canvas::text_width(name, 6)) / 2, 28, name, scaled(230, 200, 120, percent), 6);
         c.text((w - Canvas::text_width(title, 3)) / 2, 90, title, scaled(240, 235, 210, percent), 3);
-    } else {
+    } else if (place == Title::Middle) {
         // The title alone, large, below the band the game draws at the top.
         c.text((w - Canvas::text_width(title, 6)) / 2, 240, title, scaled(240, 235, 210, percent), 6);
+    } else {
+        // Below the results' title frame (which ends at y 82) and above
+        // their first row's marks (y 165), within x 64 .. 184: as large as
+        // fits there.
+        int scale = 4;
+        while (scale > 1 && Canvas::text_width(title, scale) > 120) --scale;
+        c.text(64, 100, title, scaled(240, 235, 210, percent), scale);
     }
     return c;
 }
@@ -245,17 +263,20 @@ bool write_frontend_art(const std::string& folder) {
             return false;
         // The dimmed twin is the backdrop of screens that write their own
         // titles: it carries no lettering of its own.
-        if (!save_picture(folder, std::string(m.file) + "2.tgx", menu_picture(800, 600, "", m.r, m.g, m.b, 50, false)))
+        if (!save_picture(folder, std::string(m.file) + "2.tgx",
+                          menu_picture(800, 600, "", m.r, m.g, m.b, 50, Title::Middle)))
             return false;
     }
     // The end of a mission: a golden sky for a victory (the game writes its
     // title over it), a dark red one for a defeat.
     // The military look (campaign, siege and invasion maps) and the
-    // economic look (green fields for a win, a grey one for a loss).
-    if (!save_picture(folder, "preview_win.tgx", menu_picture(800, 600, "Victory", 214, 176, 64, 100, false)) ||
-        !save_picture(folder, "combat_lose.tgx", menu_picture(800, 600, "Defeat", 110, 20, 20, 60, false)) ||
-        !save_picture(folder, "eco_win.tgx", menu_picture(800, 600, "Prosperity", 60, 150, 60, 100, false)) ||
-        !save_picture(folder, "preview_lose.tgx", menu_picture(800, 600, "Ruin", 90, 90, 90, 60, false)))
+    // economic look (green fields for a win, a grey one for a loss). The
+    // economic pair is also the networked game's victory and defeat, whose
+    // results table lies over the middle: their titles stand aside.
+    if (!save_picture(folder, "preview_win.tgx", menu_picture(800, 600, "Victory", 214, 176, 64, 100, Title::Middle)) ||
+        !save_picture(folder, "combat_lose.tgx", menu_picture(800, 600, "Defeat", 110, 20, 20, 60, Title::Middle)) ||
+        !save_picture(folder, "eco_win.tgx", menu_picture(800, 600, "Prosperity", 60, 150, 60, 100, Title::Aside)) ||
+        !save_picture(folder, "preview_lose.tgx", menu_picture(800, 600, "Ruin", 90, 90, 90, 60, Title::Aside)))
         return false;
     // The briefing: a dark map table under the mission's orders, and the
     // thirteen steps of its animation: a string of beacons lit one by one,

@@ -378,13 +378,17 @@ void page_icons(Adder& a) {
         a.put(icons, 280, k);
     }
     // The goods beside the building costs on the hint line: stone 123,
-    // iron 125, wood 126, pitch 155 (the gold pile is 124).
-    for (const auto& [frame, good] : {std::pair{123, GOOD_STONE}, std::pair{125, GOOD_IRON}, std::pair{126, GOOD_WOOD},
-                                      std::pair{155, GOOD_PITCH}}) {
+    // iron 125, wood 126 (the gold pile is 124).
+    for (const auto& [frame, good] :
+         {std::pair{123, GOOD_STONE}, std::pair{125, GOOD_IRON}, std::pair{126, GOOD_WOOD}}) {
         Canvas c(18, 16);
         draw_good(c, good, 9, 8, 7);
         a.put(icons, frame, c);
     }
+    // Pitch, 155, is also the goods column's picture of pitch (141 + 2 x 7):
+    // named as the column's other goods are, and narrow enough for the hint
+    // line's one pitch cost (the pitch ditch's 1) to leave its stock clear.
+    a.put(icons, 155, good_picture(GOOD_PITCH, 22, 24));
     // The granary's picture of the ration: frames 287 none, 288 half, 284
     // normal, 286 double (level 3), 285 extra (level 4).
     struct Ration {
@@ -400,11 +404,12 @@ void page_icons(Adder& a) {
         loaves(c, 22, 13, r.count, r.half);
         a.put(icons, r.frame, c);
     }
-    // The inn's ale, the food report's tick over a chosen food.
+    // The inn's ale (169, also the goods column's picture of ale, 141 + 2 x
+    // 14: named as the column's other goods, and no wider than the room
+    // before the inn page's ale count 20 pixels on), the food report's tick
+    // over a chosen food.
     {
-        Canvas c(20, 22);
-        draw_good(c, GOOD_ALE, 10, 11, 8);
-        a.put(icons, 169, c);
+        a.put(icons, 169, good_picture(GOOD_ALE, 20, 24));
         Canvas t(16, 16);
         draw_line(t, {2, 8}, {6, 13}, rgb555(30, 160, 40));
         draw_line(t, {6, 13}, {14, 2}, rgb555(30, 160, 40));

@@ -77,7 +77,8 @@ Canvas builder_logo() {
 }
 
 // The narration desk: dark wood, the window where the narration rises,
-// and a candle stand at the lower left.
+// the chronicle on the right, and under the candle at the lower left
+// (drawn by the game) the bare desk: no word of the kit's own.
 Canvas narration_desk() {
     Canvas c(800, 600, rgb555(50, 32, 20));
     for (int y = 0; y < 600; y += 20) c.fill(0, y, 800, 2, rgb555(40, 25, 15));
@@ -88,7 +89,6 @@ Canvas narration_desk() {
     c.frame(600, 300, 160, 200, rgb555(90, 60, 30));
     c.text(622, 330, "THE", rgb555(90, 60, 30), 3);
     c.text(622, 360, "CHRONICLE", rgb555(90, 60, 30), 2);
-    c.text(20, 570, "narration desk", rgb555(160, 130, 90), 2);
     return c;
 }
 

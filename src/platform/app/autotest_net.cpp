@@ -8,6 +8,7 @@
 #include "ui/screens.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace vk {
 
@@ -17,14 +18,15 @@ struct NetReport {
     int32_t in_session = 0;  // a session ran in this run: screen changes are told
     int32_t networked = 0;
     int32_t lobby_players = -1;
-    int32_t lobby_ready = -1;   // players in the game setup who said they are ready
+    int32_t lobby_ready = -1;  // players in the game setup who said they are ready
     int32_t sync_tick = -1;
     int32_t players = -1;
     int32_t lag_slot = -1;
     int32_t lag_text = -1;
     int32_t screen = -1;
-    int32_t found = 0;          // games on the connection screen's list
-    uint32_t message_time = 0;  // the newest line of the message line told
+    int32_t found = 0;                                      // games on the connection screen's list
+    uint32_t message_time = 0;                              // the newest line of the message line told
+    char names[MAX_PLAYER_SLOTS + 1][NET_NAME_BYTES] = {};  // the names shown, as told
 };
 NetReport g_reported;
 
@@ -85,6 +87,13 @@ void autotest_report_network() {
     if (newest.active != 0 && newest.time_posted != r.message_time) {
         r.message_time = newest.time_posted;
         std::fprintf(stderr, "autotest: net message slot=%d text=%s\n", newest.sender_slot, newest.text);
+        std::fprintf(stderr, "autotest: net message line=%s %s\n", newest.sender_name, newest.text);
+    }
+    // The name the screens show for each player, at every change.
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) {
+        if (std::strcmp(s.display_name[k], r.names[k]) == 0) continue;
+        std::memcpy(r.names[k], s.display_name[k], NET_NAME_BYTES);
+        std::fprintf(stderr, "autotest: net name slot=%d name=%s\n", k, r.names[k]);
     }
     if (r.in_session && g_screen_state.screen != r.screen) {
         r.screen = g_screen_state.screen;

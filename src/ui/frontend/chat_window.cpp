@@ -78,7 +78,7 @@ void player_button_draw(int32_t n) {
     const bool chosen = g_chat.chat_recipients[k] != 0;
     text_button_face(chosen || cc.hover != 0);
     char name[40];
-    std::snprintf(name, sizeof name, "%.30s", s.player_name[k]);
+    std::snprintf(name, sizeof name, "%.30s", s.display_name[k]);
     draw_text(name, cc.x + 6, cc.y + 5, 0, chosen ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, 18, 0, 0);
     const int32_t mate = s.team_mate_slot(k);
     if (mate != 0) {
@@ -182,6 +182,13 @@ void chat_popup_draw(int32_t, int32_t, int32_t, int32_t) {}
 int32_t player_colour(int32_t slot) {
     const int32_t c = slot >= 1 && slot <= 8 ? lord_colours[slot] : 0;
     return COLOUR_VALUES[c >= 1 && c <= 8 ? c : 0];
+}
+
+int32_t bright_player_colour(int32_t slot) {
+    static constexpr int32_t BRIGHT[9] = {0xFFFFFF, 0xFA463C, 0x0202F0, 0x0678FA, 0x00F0F0,
+                                          0xB400B4, 0x969696, 0xF0F009, 0x02FA02};
+    const int32_t c = slot >= 1 && slot <= 8 ? lord_colours[slot] : 0;
+    return BRIGHT[c >= 1 && c <= 8 ? c : 0];
 }
 
 void draw_messages(int32_t x, int32_t y, int32_t) {

@@ -13,6 +13,10 @@ namespace vk {
 void draw_messages(int32_t x, int32_t y, int32_t value);
 // The text colour of a player slot's lord (white for none).
 int32_t player_colour(int32_t slot);
+// The bright variant of the slot's colour (white for none): names on the
+// dark boxes of the end of a game, where the plain dark blue of colour 1
+// would not be read.
+int32_t bright_player_colour(int32_t slot);
 // The setup screen's history: up to four rows from `scroll` entries before
 // the newest, going up from (x, y).
 void draw_message_history(int32_t x, int32_t y, int32_t scroll);

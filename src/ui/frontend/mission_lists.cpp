@@ -29,6 +29,7 @@ namespace {
 constexpr int32_t BACK_ENTRY = 368;
 constexpr int32_t START_ENTRY = 378;
 constexpr int32_t ECONOMIC_START_WIDTH = 300;
+constexpr int32_t START_LABEL_DROP = 9;  // the text button's label below its top (font 17 in 35 pixels)
 
 Screen g_military_screen, g_economic_screen;
 int32_t g_picture = -1;
@@ -92,11 +93,21 @@ void draw_plain_button(const char* label) {
     draw_text(label, cc.x, cc.y + cc.height / 2 - 7, cc.width, 0, 18, 0, 0);
 }
 
+// The economic list's second Start: a text button of the interface's
+// pieces with its label in the front end's colours, as the other text
+// buttons of the front end, not a copy of the Start picture's look.
+void draw_start_text_button() {
+    const CurrentControl& cc = current_control;
+    text_button_face(cc.hover != 0);
+    const int32_t colour = cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL;
+    draw_text(get_text(5, 13), cc.x, cc.y + START_LABEL_DROP, cc.width, colour, 17, 0, 0);
+}
+
 void list_draw(int32_t user_id) {
     if (blocked()) return;
     const CurrentControl& cc = current_control;
     if (user_id == MISSION_LIST_START && cc.width == ECONOMIC_START_WIDTH) {  // the economic list's text button
-        draw_plain_button(get_text(5, 13));
+        draw_start_text_button();
         return;
     }
     if (user_id == MISSION_LIST_BACK || user_id == MISSION_LIST_START) {

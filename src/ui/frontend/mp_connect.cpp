@@ -294,6 +294,7 @@ bool host_game_on_typed_port() {
     set_screen(SCREEN_LOBBY, 0);
     for (auto& name : s.player_name) name[0] = 0;
     std::snprintf(s.player_name[1], NET_NAME_BYTES, "%s", f.text_field_text(FIELD_PLAYER_NAME));
+    s.refresh_display_names();
     s.wait_for_host(JOIN_ANSWER_MS);
     s.queue_chore(CHORE_JOIN);
     return true;

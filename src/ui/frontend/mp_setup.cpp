@@ -261,7 +261,7 @@ Widget g_setup_table[] = {
     {WIDGET_BUTTON, 765, 512, 20, 20, game_setup_buttons, MAP_DOWN, arrow_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 522, 445, 20, 20, game_setup_buttons, CHAT_UP, arrow_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 522, 491, 20, 20, game_setup_buttons, CHAT_DOWN, arrow_draw, 0, WIDGET_STYLE_DRAWN},
-    {WIDGET_BUTTON, 14, 520, 500, 19, game_setup_buttons, CHAT_FIELD, chat_field_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 14, 520, 520, 19, game_setup_buttons, CHAT_FIELD, chat_field_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 10, 225, 350, 30, game_setup_buttons, SETUP_OPTION_LEVEL, option_row_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 10, 256, 350, 30, game_setup_buttons, SETUP_OPTION_GOLD, option_row_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 10, 287, 350, 30, game_setup_buttons, SETUP_OPTION_PEASANTS, option_row_draw, 0,
@@ -298,7 +298,7 @@ void draw_setup() {
         text(number, x, y, 0, colour_value(k), 18);
         if (slot_used(k)) {
             char name[64];
-            std::snprintf(name, sizeof name, "%.60s", s.player_name[k]);
+            std::snprintf(name, sizeof name, "%.60s", s.display_name[k]);
             text(name, x + 20, y, 0, FRONTEND_TEXT_NORMAL, 18);
         }
     }

@@ -15,6 +15,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "ui/frontend/campaign_progress.h"
+#include "ui/frontend/chat_window.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
 #include "ui/menu_panels.h"
@@ -280,10 +281,6 @@ const int32_t* column_values(int32_t column, const ResultsTable& t) {
 constexpr int32_t COLUMN_THRESHOLD[RESULT_COLUMNS] = {10, 2, 50, 100, 24, 100, 50, 10, 20};
 constexpr int32_t COLUMN_POINTS[RESULT_COLUMNS] = {3, 2, 2, 3, 1, 1, 1, 1, 1};
 
-// The bright variant of each of the eight lord colours.
-constexpr int32_t BRIGHT_COLOURS[9] = {0x00FFFFFF, 0xFA463C, 0x0202F0, 0x0678FA, 0x00F0F0,
-                                       0xB400B4,   0x969696, 0xF0F009, 0x02FA02};
-
 void draw_results() {
     ResultsTable t;
     compute_results_table(t);
@@ -302,8 +299,7 @@ void draw_results() {
     SpriteStore& store = g_sprite_store;
     for (int32_t slot : t.result_order) {
         if (g.slot_in_game[slot] == 0) continue;
-        const int32_t colour_number = std::clamp(lord_colours[slot], 1, 8);
-        g_text_system.draw_wrapped_text_shadowed(n.display_name[slot], x0, y, 260, BRIGHT_COLOURS[colour_number], 0, 18,
+        g_text_system.draw_wrapped_text_shadowed(n.display_name[slot], x0, y, 260, bright_player_colour(slot), 0, 18,
                                                  0);
         int32_t ix = x0;
         if (game.winners[slot] != 0) {

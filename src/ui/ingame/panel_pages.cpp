@@ -1,5 +1,6 @@
 #include "ui/ingame/panel_pages.h"
 
+#include "buildings/keep_doors.h"
 #include "buildings/lords.h"
 #include "buildings/market.h"
 #include "buildings/popularity.h"
@@ -290,11 +291,10 @@ void draw_keep_page() {
     }
     const Structure* s = panel_structure();
     if (s != nullptr) {
-        int32_t keep_type = s->type;
-        if (s->type >= 71 && s->type <= 73) {
-            const Structure* k = structure_at(s->recorded_person);
-            keep_type = k != nullptr && k->serial == s->recorded_serial ? k->type : 0;
-        }
+        // A keep door's page is its keep's: the keep the door was made
+        // with, while that keep still stands (the door records it as the
+        // building that made it).
+        const int32_t keep_type = s->type >= 71 && s->type <= 73 ? keep_type_of_door(*s) : s->type;
         if (keep_type >= 40 && keep_type <= 44) panel_text(19, keep_type - 40, 25, 467, 16);
     }
     panel_text(19, level + 7, 240, 567, 18);

@@ -202,10 +202,13 @@ std::vector<LatencyStep> latency_steps(const Proc& p) {
 // again from there; a busy loopback's slower pings may raise the target.
 // The record shows every fall at its pace and the end at the target, unless
 // the last change came within the last seven heartbeats. On a quiet machine
-// nothing lags: the fifteen falls from 35 to 20.
+// nothing lags: the fifteen falls from 35 to 20. A heartbeat leaves with a
+// frame at least 100 ms after the last, so a busy machine whose frames come
+// further apart sends fewer: the run is long enough (960 ticks, 24 s) that
+// the whole fall is seen even at one frame in 200 ms.
 TEST(NetplayProcessesPaced, LatencySettlesAtTwentyOnLoopback) {
     Session s;
-    ASSERT_TRUE(s.run(2, {"--ticks", "640", "--every", "200", "--paced"}, {}, 90));
+    ASSERT_TRUE(s.run(2, {"--ticks", "960", "--every", "200", "--paced"}, {}, 120));
     for (const Proc& p : s.procs) {
         ASSERT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.out;
         const std::vector<LatencyStep> steps = latency_steps(p);
@@ -213,8 +216,8 @@ TEST(NetplayProcessesPaced, LatencySettlesAtTwentyOnLoopback) {
         EXPECT_EQ(steps.front().latency, 35);
         EXPECT_EQ(steps.front().heartbeat, 0);
         EXPECT_EQ(steps.front().target, 20);  // no ping answered yet
-        // 640 ticks at 40 a second: 16 s of heartbeats, 100 ms apart.
-        EXPECT_GE(steps.back().heartbeat, 140) << p.out;
+        // The fifteen falls (7 x 15 heartbeats) and seven more to settle.
+        EXPECT_GE(steps.back().heartbeat, 112) << p.out;
         int last_change = 0, last_fall = -1, falls = 0, rises = 0;
         for (size_t i = 1; i < steps.size(); ++i) {
             const LatencyStep &a = steps[i - 1], &b = steps[i];

@@ -114,19 +114,22 @@ protected:
     }
     // Services everything (real time passes, the tests' clock stands) until
     // `done`, for at most two seconds.
+    // Gives up only after two seconds and 1,000 rounds of service both: a
+    // busy machine that runs few rounds in its seconds still gets them all.
     bool pump_until(const std::function<bool()>& done) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        for (;;) {
+        for (int32_t round = 0;; ++round) {
             service();
             if (done()) return true;
-            if (std::chrono::steady_clock::now() > until) return false;
+            if (round >= 1000 && std::chrono::steady_clock::now() > until) return false;
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
     }
-    // Services everything for a while: what is on its way arrives.
+    // Services everything for a while, and at least five rounds: what is on
+    // its way arrives.
     void settle(int ms = 60) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < until) {
+        for (int32_t round = 0; round < 5 || std::chrono::steady_clock::now() < until; ++round) {
             service();
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
@@ -568,12 +571,16 @@ TEST_F(LinkDefence, ASilentMachineOutlastsTheGamesOwnMinuteOnTheTransport) {
     }
     settle(100);
     EXPECT_EQ(gone(id, LINK_REASON_LEFT), 0);  // the game drops it at 60 s, not the transport
-    for (uint32_t step = 61; step < 100 && gone(id, LINK_REASON_LEFT) == 0; ++step) {
-        host->send(0, LINK_CHANNEL_ORDERED, HEARTBEAT.data(), 5);
+    // ENet gives it up at its own time-out, 90 s after the first packet it
+    // never acknowledged, seen when a resend comes due; its resends back off
+    // to a minute and more apart, so its clock is moved on until it has
+    // (the machine's own pace never decides it).
+    for (uint32_t step = 61; step < 400 && gone(id, LINK_REASON_LEFT) == 0; ++step) {
+        if (step < 100) host->send(0, LINK_CHANNEL_ORDERED, HEARTBEAT.data(), 5);
         advance_link_transport_time(1000);
         settle(5);
     }
-    EXPECT_TRUE(pump_until([&] { return gone(id, LINK_REASON_LEFT) == 1; }));
+    EXPECT_EQ(gone(id, LINK_REASON_LEFT), 1);
     bare_link_free(silent);
 }
 
@@ -590,7 +597,9 @@ TEST_F(LinkDefence, AClosingHostsGoodbyeReachesAPlayerWhoHasNotAcknowledgedItsLa
     host = nullptr;
     BareLink* b = bares[static_cast<size_t>(a)];
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (bare_link_service(b) != BareLinkState::Cut && std::chrono::steady_clock::now() < until)
+    for (int32_t round = 0;
+         bare_link_service(b) != BareLinkState::Cut && (round < 1000 || std::chrono::steady_clock::now() < until);
+         ++round)
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     EXPECT_EQ(bare_link_state(b), BareLinkState::Cut);
 }

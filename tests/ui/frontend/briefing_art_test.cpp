@@ -75,5 +75,41 @@ TEST(BriefingArt, TheAnimationKeepsAboveTheTextAndLightsStepByStep) {
     }
 }
 
+// The economic end pictures are also the networked game's victory and
+// defeat, whose results table (720 x 576 at (40, 10), open inside) lays its
+// column heads from y 100 and x 325 and its rows from y 165 down over the
+// picture: the pictures' titles ("Prosperity", "Ruin", their brightest
+// pixels) stand in the upper left, within x 60 .. 200 and y 96 .. 132, and
+// nothing of them under the rows or the heads.
+TEST(EndPictureArt, TheNetworkedGamesEndPicturesKeepTheirTitleAsideOfTheResults) {
+    const char* kit = std::getenv("VK_DATAKIT");
+    if (kit == nullptr || kit[0] == '\0') GTEST_SKIP() << "the data kit (VK_DATAKIT) is not at hand";
+    ASSERT_FALSE(kit_folder().empty()) << "the kit wrote no front-end art";
+    test::SpriteFixture fx{PIXEL_FORMAT_555};
+    for (const char* picture : {"eco_win.tgx", "preview_lose.tgx"}) {
+        SCOPED_TRACE(picture);
+        std::ifstream in(kit_folder() + "/gfx/" + picture, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 8u);
+        uint32_t w = 0, h = 0;
+        std::memcpy(&w, bytes.data(), 4);
+        std::memcpy(&h, bytes.data() + 4, 4);
+        ASSERT_EQ(w, 800u);
+        ASSERT_EQ(h, 600u);
+        fx.clear(test::SpriteFixture::BACKGROUND);
+        fx.store->draw_target = 0;
+        fx.store->blit_rle16(0, 0, 800, 600, bytes.data() + 8, bytes.size() - 8);
+        int aside = 0, under = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                if (brightness(test::SpriteFixture::back(x, y)) <= 40) continue;
+                if (x >= 60 && x < 200 && y >= 96 && y < 132) ++aside;
+                else if (x >= 40 && x < 760 && y >= 100 && y < 586) ++under;
+            }
+        EXPECT_GT(aside, 100) << "no title in the upper left";
+        EXPECT_EQ(under, 0) << "title pixels under the results' heads or rows";
+    }
+}
+
 }  // namespace
 }  // namespace vk

@@ -695,6 +695,7 @@ TEST_F(MultiplayerScreens, TheOwnersNameRisesOverTheInfoViewsPages) {
     players(2);
     NetSession& s = g_net_session;
     std::snprintf(s.player_name[2], sizeof s.player_name[2], "%s", "Bertram");
+    s.refresh_display_names();
     g_game_facts.game_mode = GAME_MODE_MULTIPLAYER;
     const int32_t p = g_chimp_manager.spawn_chimp(2, 2, 150 * 8, 150 * 8, 8, PERSON_SPEARMAN);
     ASSERT_GT(p, 0);
@@ -866,6 +867,7 @@ TEST_F(MultiplayerScreens, WhenTheHostGoesTheGameEndsAndTheConnectionScreenNames
     s.local_dpid = 12;
     s.host_dpid = 11;
     std::snprintf(s.player_name[1], sizeof s.player_name[1], "%s", "Hostly");
+    s.refresh_display_names();
     g_game_notices.clear();
     end_session_host_gone(s);
     EXPECT_EQ(s.networked, 2);
@@ -895,6 +897,7 @@ TEST_F(MultiplayerScreens, ARemovedPlayersConnectionScreenSaysHeWasDropped) {
     s.host_dpid = 11;
     std::snprintf(s.player_name[1], sizeof s.player_name[1], "%s", "Hostly");
     std::snprintf(s.player_name[3], sizeof s.player_name[3], "%s", "Cedric");
+    s.refresh_display_names();
     g_game_notices.clear();
     testing::internal::CaptureStderr();
     leave_removed_game(s, DROP_REASON_TIMED_OUT);
