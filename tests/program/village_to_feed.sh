@@ -217,9 +217,10 @@ drive rclick 600 200 wait 0.5 shot "$SCRATCH/town.png"
 # The world runs on, faster.
 $DRIVE free
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
-# The victory screen and its word, within the mission's 24 months (19,200
-# ticks; the town wins in some 11,000).
-victory_word 19200
+# The victory screen and its word ("Prosperity", in the upper left of the
+# window), within the mission's 24 months (19,200 ticks; the town wins in
+# some 11,000).
+victory_word 19200 60 96 190 118 150
 # Won: the campaign goes on to the next economic mission's briefing (screen
 # 28). Its Back (78,512) leads to the mission list (39), whose Back (85,490)
 # leads to the economics menu (43), whose Back (79,457) to the main menu
