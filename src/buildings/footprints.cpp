@@ -419,7 +419,7 @@ void show_placement_preview(int32_t x, int32_t y, int32_t code, int32_t size) {
         const KeepLayout& k = keep_layout(build_code_to_structure_type(code));
         const BuildingTypeInfo& yard = building_type_info(BUILDING_GOODS_YARD);
         for (const auto& pile : GOODS_YARD_PILES)
-            p.square(x + k.goods_yard[0] + pile[0], y + k.goods_yard[1] + pile[1], 3, yard.sprite_set,
+            p.square(x + k.goods_yard[0] + pile[0], y + k.goods_yard[1] + pile[1], 2, yard.sprite_set,
                      yard.first_frame);
         const BuildingTypeInfo& camp = building_type_info(BUILDING_CAMPGROUND);
         p.square(x + k.campground[0], y + k.campground[1], 7, camp.sprite_set, camp.first_frame);

@@ -191,6 +191,13 @@ private:
     bool schematic = false;
     int32_t flatties = 0;  // first image of the schematic colours
 
+    // How far a tile standing on a wall is drawn above its ground: a light
+    // wall's 64 pixels, a stone wall's 90.
+    static int32_t rise_of(uint32_t flags, uint16_t bits) {
+        if ((bits & APPEARANCE_RISE) == 0) return 0;
+        return (flags & TILE_WALL_LIGHT) != 0 ? 64 : 90;
+    }
+
     // The outline of a building held on the pointer: the cells with outline
     // sides, noted as the terrain is drawn and drawn over everything last.
     struct OutlineCell {
@@ -203,8 +210,7 @@ private:
 
     void note_outline(int32_t L, int32_t x, int32_t y) {
         if (outline_count >= OUTLINE_CELLS || m.side_height[L] == 255) return;
-        int32_t elevation = displayed(m.height[L]), rise = 0;
-        if ((m.appearance_bits[L] & APPEARANCE_RISE) != 0) rise = (m.tile_flags[L] & TILE_WALL_LIGHT) != 0 ? 64 : 90;
+        int32_t elevation = displayed(m.height[L]), rise = rise_of(m.tile_flags[L], m.appearance_bits[L]);
         if (schematic) elevation = 8, rise = 0;
         outline_cells[outline_count++] = OutlineCell{x, y + rise - elevation, m.frame_marks[L]};
     }
@@ -549,7 +555,7 @@ private:
             const bool lowered = (f & TILE_WALL_PIECE) != 0 && (bits & APPEARANCE_CORNERS) != 0;
             elevation = displayed(m.height[L] - (lowered ? 8 : 0));
             strip_rows = m.side_height[L];
-            if ((bits & APPEARANCE_RISE) != 0) rise = (f & TILE_WALL_LIGHT) != 0 ? 64 : 90;
+            rise = rise_of(f, bits);
         }
         if (schematic) {
             elevation = 8;
@@ -663,7 +669,7 @@ private:
         const int32_t b = m.building_id[L];
         int32_t image = m.preview_marker[L] != 0 ? m.preview_marker[L] : m.ground_sprite[L];
         int32_t elevation = displayed(m.height[L]);
-        int32_t rise = (bits & APPEARANCE_RISE) != 0 ? ((f & TILE_WALL_LIGHT) != 0 ? 64 : 90) : 0;
+        int32_t rise = rise_of(f, bits);
         if (schematic) {
             image = schematic_image(L, image, static_cast<uint16_t>(m.tile_random[L]), f);
             elevation = 8;

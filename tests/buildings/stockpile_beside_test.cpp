@@ -298,7 +298,7 @@ TEST_F(PreviewTest, ARefusalOfTheWholeShowsEveryCellRefused) {
 TEST_F(PreviewTest, ARefusedWoodenGateMarksItsWingsOverBuildings) {
     // Code 140: the gate at (150, 150), its wing cells (147..149, 150) and
     // (153..155, 150), its towers' squares at (147, 151) and (153, 151).
-    for (const auto& [x, y] : {std::pair{148, 150}, {151, 152}}) {
+    for (const auto& [x, y] : {std::pair{148, 150}, {148, 152}, {151, 152}}) {
         m.tile_flags[test::tile(x, y)] |= TILE_FOOTPRINT_OPEN;
         building(BUILDING_HOUSE, 1, x, y, 1);
     }
@@ -308,6 +308,7 @@ TEST_F(PreviewTest, ARefusedWoodenGateMarksItsWingsOverBuildings) {
     EXPECT_EQ(m.preview_marker[test::tile(150, 150)], PREVIEW_MARKER_BLOCKED) << "the gate's cell on water";
     EXPECT_EQ(m.preview_marker[test::tile(151, 152)], 0) << "the gate's cell on a building";
     EXPECT_EQ(m.preview_marker[test::tile(148, 150)], PREVIEW_MARKER_BLOCKED) << "a wing cell on a building";
+    EXPECT_EQ(m.preview_marker[test::tile(148, 152)], PREVIEW_MARKER_BLOCKED) << "a tower's cell on a building";
     EXPECT_EQ(m.preview_marker[test::tile(149, 150)], PREVIEW_MARKER_FREE) << "a wing cell on grass";
     EXPECT_EQ(m.preview_marker[test::tile(154, 152)], PREVIEW_MARKER_FREE) << "a tower's square";
 }
