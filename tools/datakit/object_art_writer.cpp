@@ -306,8 +306,8 @@ void add_placement_marker(Gm1Writer& g, int frame) {
     for (int r = 0; r < 16; ++r) {
         const int s = START[r];
         d.fill(s, r, 30 - 2 * s, 1, rim);
-        // The fill two pixels in from the rim's slanted sides, one row in
-        // from its top and bottom points.
+        // The fill inside a rim three pixels wide on the slanted sides and
+        // one row deep at the top and bottom points.
         if (r >= 1 && r <= 14) {
             const int in = std::min(s + 3, 15);
             if (30 - 2 * in > 0) d.fill(in, r, 30 - 2 * in, 1, fill);
