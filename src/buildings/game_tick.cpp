@@ -169,6 +169,8 @@ void LordsState::run_game_tick() {
     world_updates(*this);
 }
 
+void run_map_upkeep() { map_upkeep(); }
+
 PeriodicJobCall periodic_job(int32_t p) {
     using J = PeriodicJob;
     if (p >= 10 && p <= 18) return {J::BuildEnemyList, p - 10};

@@ -93,6 +93,10 @@ PeriodicJobCall periodic_job(int32_t phase);
 
 // The game tick of the global lords' state.
 void run_game_tick();
+// The map's upkeep alone, as a paused tick runs it (a pending rotation, the
+// build preview, relinking, regions, the map passes): the world does not
+// advance. For a world an unattended run's driver holds.
+void run_map_upkeep();
 
 // The local lord's start of game on the global state: 0 no keep yet,
 // -1 no granary yet, 1 done.

@@ -380,11 +380,7 @@ void open_in(int32_t popup, int32_t mode, int32_t large, const Margins& margins,
         v.window_y = d.game_origin_y + 60;
         v.window_width = 640;
         v.window_height = 480;
-        g_margins = Margins{10, 10, 50, 55};  // the text at (90, 70), 600 x 435
-        v.text_x = d.game_origin_x + 90;
-        v.text_y = d.game_origin_y + 70;
-        v.text_width = 600;
-        v.text_height = 435;
+        apply_margins(Margins{10, 10, 40, 45});  // the text at (90, 70), 600 x 435
     } else {
         if (g_popup_main.open_id != popup) open_popup(g_popup_main, popup, 0);
         int32_t x = 0, y = 0, w = 0, h = 0;
@@ -739,10 +735,14 @@ void draw_help_pictures() {
     s.picture_target = held_target;
 }
 
+// The page is laid out in the text rectangle as it stands: set when the
+// page opened, and again each time a help window with the page area flag
+// is drawn (draw_popup), so that the text goes where its window is.
 void draw_help_page(int32_t x, int32_t y, int32_t width, int32_t height) {
+    (void)width;
+    (void)height;
     HelpViewer& v = hv();
     if (!v.help_open) return;
-    set_help_rect(x, y, width, height);
     // Drawing minus screen coordinates of the window.
     if (g_popup_main.open_id != POPUP_NONE && v.mode != HELP_MODE_PAGE) {
         v.pointer_dx = x - g_popup_main.shown.x;
@@ -800,11 +800,7 @@ void draw_help_if_open() {
         UiDrawTarget target(0);
         v.pointer_dx = v.pointer_dy = 0;
         draw_help_frame();
-        const int32_t x = v.window_x, y = v.window_y;
-        const Margins held = g_margins;
-        g_margins = Margins{10, 10, 50, 55};
-        draw_help_page(x, y, v.window_width, v.window_height);
-        g_margins = held;
+        draw_help_page(v.window_x, v.window_y, v.window_width, v.window_height);
     }
 }
 

@@ -257,6 +257,20 @@ void hint_map_object_under_pointer() {
     hint_line_set(5, 78, item, 0, 40, 0);
 }
 
+namespace {
+
+// On the unit-command page the hint line's band belongs to the panel, which
+// is drawn on the back surface and copied into the view every frame (over
+// whatever the view held there): the hint is drawn on the back surface too,
+// and while it shows, and in the frame it ends, the panel is drawn anew each
+// frame, so that no words outlive their message.
+bool on_unit_page() {
+    const ScreenState& st = g_screen_state;
+    return st.screen == SCREEN_GAME && st.sub_screen == PANEL_UNIT_COMMANDS;
+}
+
+}  // namespace
+
 void hint_line_age(int32_t) {
     HintLine& h = g_hint_line;
     const uint32_t now = now_ms();
@@ -272,6 +286,7 @@ void hint_line_age(int32_t) {
     }
     if (h.last_age_time != 0) h.scroll -= static_cast<int32_t>(std::min<uint32_t>(now - h.last_age_time, 100000));
     h.last_age_time = now;
+    if (on_unit_page() && (h.kind != HINT_NONE || h.redraw_countdown > 0)) g_screen_state.panel_redraw = 1;
 }
 
 void hint_line_widget_draw(int32_t user_id) { hint_line_draw(user_id); }
@@ -282,7 +297,7 @@ void hint_line_draw(int32_t user_id) {
     if (st.screen == SCREEN_GAME_INFO && st.sub_screen == 1 && user_id == 0) return;
     if (h.kind == HINT_NONE) return;
     const CurrentControl& cc = current_control;
-    const bool on_view = h.kind != HINT_RECRUIT && h.kind != HINT_WRAPPED && is_game_screen() != 0;
+    const bool on_view = h.kind != HINT_RECRUIT && h.kind != HINT_WRAPPED && is_game_screen() != 0 && !on_unit_page();
     UiDrawTarget target(on_view ? 1 : 0);
     int32_t x = cc.x, y = cc.y;
     if (st.screen == SCREEN_GAME && st.sub_screen == PANEL_UNIT_COMMANDS) {

@@ -7,12 +7,14 @@
 #include "platform/host_interface.h"
 #include "platform/input/mouse.h"
 #include "platform/text/fonts.h"
+#include "ui/help.h"
 #include "ui/menu_panels.h"
 #include "ui/screens.h"
 #include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace vk {
@@ -132,6 +134,54 @@ PopupTemplate* g_registered = nullptr;
 
 bool on_game_view() { return is_game_screen() != 0; }
 
+// The rows of the game views' panel (the screen's bottom 128) that an open
+// window covers, on the screen, right and bottom edges left out; none
+// while the panel is hidden.
+struct PanelRows {
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+bool panel_rows_under(const PopupWindow& window, PanelRows& r) {
+    if (window.open_id == POPUP_NONE || !on_game_view()) return false;
+    if (is_panel_hidden() != 0 && g_screen_state.screen != SCREEN_GAME_INFO) return false;
+    const Display& d = g_display;
+    const PopupTemplate& t = window.shown;
+    r.x0 = std::max(t.x, 0);
+    r.x1 = std::min(t.x + t.width, d.width);
+    r.y0 = std::max(t.y, d.height - POPUP_PANEL_ROWS);
+    r.y1 = std::min(t.y + t.height, d.height);
+    return r.x0 < r.x1 && r.y0 < r.y1;
+}
+
+// Copies the rows between the back surface (which holds the panel) and the
+// view surface (at the view's origin): onto the view, or back.
+void copy_panel_rows(const PanelRows& r, bool onto_view) {
+    const Display& d = g_display;
+    const int32_t vx = d.view_origin_x, vy = d.view_origin_y;
+    if (d.back_pixels == nullptr || d.view_pixels == nullptr) return;
+    if (r.x0 + vx < 0 || r.x1 + vx > VIEW_WIDTH || r.y0 + vy < 0 || r.y1 + vy > VIEW_HEIGHT) return;
+    const size_t bytes = static_cast<size_t>(r.x1 - r.x0) * sizeof(uint16_t);
+    for (int32_t y = r.y0; y < r.y1; ++y) {
+        uint16_t* back = d.back_pixels + static_cast<size_t>(y) * d.width + r.x0;
+        uint16_t* view = d.view_pixels + static_cast<size_t>(y + vy) * VIEW_PITCH + r.x0 + vx;
+        if (onto_view) std::memcpy(view, back, bytes);
+        else std::memcpy(back, view, bytes);
+    }
+}
+
+// A window over the panel is drawn on the panel's rows as the frame's panel
+// pass left them: the panel is drawn whole in every frame while a window
+// covers it, and once more after, which wipes the window off it.
+void redraw_panel_under_windows() {
+    bool redraw = false;
+    for (PopupWindow* w : {&g_popup_main, &g_popup_slider}) {
+        PanelRows r;
+        if (panel_rows_under(*w, r) || w->over_panel != 0) redraw = true;
+        if (!panel_rows_under(*w, r)) w->over_panel = 0;
+    }
+    if (redraw) g_screen_state.panel_redraw = 1;
+}
+
 // The main window (instance 0); the slider window is the other.
 bool is_main(const PopupWindow& w) { return &w != &g_popup_slider && w.instance == 0; }
 
@@ -148,13 +198,27 @@ bool before_open(PopupWindow& window, bool close_menu) {
     return true;
 }
 
+// Step 8: the list made ready: its controls' hover, press and slider
+// state cleared, no tooltip, buttons shown pressed only in the frame of the
+// press, and the sliders to ask their range again.
+void ready_list(WidgetList* list) {
+    if (list == nullptr) return;
+    widget_list_run(*list, WIDGET_PASS_RESET);
+    list->tooltip_state = 0;
+    list->press_timeout = 0;
+    list->needs_init = 1;
+}
+
 // Steps 3 to 5: the id, the template copied, the frame's rounding. False
-// when the window was closed (id -1 or no template).
+// when the window was closed (id -1 or no template): the closed popup's
+// list is made ready all the same, so that nothing of its last showing
+// (a pressed button, a dragged slider, a tooltip) is left on it.
 bool take_template(PopupWindow& window, int32_t id) {
     const PopupTemplate* t = id < 0 ? nullptr : find_popup_template(id);
     window.dragging = 0;
     if (t == nullptr) {
         window.open_id = POPUP_NONE;
+        ready_list(window.shown.list);
         return false;
     }
     window.open_id = id;
@@ -167,15 +231,6 @@ bool take_template(PopupWindow& window, int32_t id) {
     return true;
 }
 
-void place_from_template(PopupWindow& window) {
-    const Display& d = g_display;
-    PopupTemplate& t = window.shown;
-    t.x = t.x == POPUP_CENTRED ? d.width / 2 - t.width / 2 : t.x + (d.width - 800) / 2;
-    if (t.y == POPUP_CENTRED)
-        t.y = on_game_view() ? (d.height - POPUP_PANEL_ROWS) / 2 - t.height / 2 : d.height / 2 - t.height / 2;
-    else t.y = t.y + (d.height - 600) / 2;
-}
-
 void keep_inside_screen(int32_t& x, int32_t& y, int32_t width, int32_t height, int32_t bottom) {
     x = std::max(x, 0);
     y = std::max(y, 0);
@@ -183,16 +238,27 @@ void keep_inside_screen(int32_t& x, int32_t& y, int32_t width, int32_t height, i
     if (y + height >= bottom) y = std::max(bottom - height, 0);
 }
 
+// Step 6: centred, or the layout's place on this screen; then kept whole on
+// the screen, as a window opened at a point is. A popup taller than the
+// room above the game views' panel (the free-build events list, 408 x 552
+// in its frame, centred above the panel of an 800 x 600 screen) would stand
+// with its title above the screen's top: it starts at the top instead and
+// reaches over the panel, which draw_popup shows.
+void place_from_template(PopupWindow& window) {
+    const Display& d = g_display;
+    PopupTemplate& t = window.shown;
+    t.x = t.x == POPUP_CENTRED ? d.width / 2 - t.width / 2 : t.x + (d.width - 800) / 2;
+    if (t.y == POPUP_CENTRED)
+        t.y = on_game_view() ? (d.height - POPUP_PANEL_ROWS) / 2 - t.height / 2 : d.height / 2 - t.height / 2;
+    else t.y = t.y + (d.height - 600) / 2;
+    keep_inside_screen(t.x, t.y, t.width, t.height, d.height);
+}
+
 // Steps 7 and 8: the fade, the clock and the list made ready.
 void finish_open(PopupWindow& window) {
     window.fade = 32;
     window.open_time = now_ms();
-    WidgetList* list = window.shown.list;
-    if (list == nullptr) return;
-    widget_list_run(*list, WIDGET_PASS_RESET);
-    list->tooltip_state = 0;
-    list->press_timeout = 0;
-    list->needs_init = 1;
+    ready_list(window.shown.list);
 }
 
 // --- the slider popup ---
@@ -405,6 +471,7 @@ void window_input(PopupWindow& window) {
 void popup_input(PopupWindow& window) {
     const int32_t shown = window.open_id;
     window_input(window);
+    redraw_panel_under_windows();
     // A press the window took (over it, or on one of its buttons that
     // closed or replaced it) is the window's to its release: the screen
     // under it never sees it. A press that only closed the window from
@@ -419,7 +486,13 @@ void popup_input(PopupWindow& window) {
 void draw_popup(PopupWindow& window) {
     if (window.open_id == POPUP_NONE) return;
     const PopupTemplate& t = window.shown;
-    const Display& d = g_display;
+    Display& d = g_display;
+    // On the game views the window is drawn on the view surface, which the
+    // screen shows above the panel; the rows it covers of the panel are
+    // laid under it there and taken back onto the panel once it is drawn.
+    PanelRows under;
+    const bool over_panel = panel_rows_under(window, under);
+    if (over_panel) copy_panel_rows(under, true);
     UiDrawTarget target(on_game_view() ? 1 : 0);
     int32_t x = t.x + target.dx(), y = t.y + target.dy(), h = t.height;
     // The drawn width ends at the screen's right edge. A window of no size
@@ -434,6 +507,8 @@ void draw_popup(PopupWindow& window) {
     }
     if (framed && (t.flags & POPUP_FLAG_DARKEN)) darken_rect(x, y, x + w - 1, y + h - 1);
     if (framed && (t.flags & POPUP_FLAG_BEVEL)) draw_bevel_outline(x, y, x + w - 1, y + h - 1, 22);
+    // The help page follows its window wherever the window is drawn.
+    if (t.flags & POPUP_FLAG_HELP_AREA) set_help_rect(x, y, w, h);
     if (framed && (t.flags & (POPUP_FLAG_FRAME24 | POPUP_FLAG_HELP_AREA))) draw_tiled_box24(x, y, w, h);
     if (t.draw) t.draw(x, y, w, std::max(0, h));
     target.set(on_game_view() ? 1 : 0);
@@ -444,6 +519,12 @@ void draw_popup(PopupWindow& window) {
         widget_list_run(*t.list, WIDGET_PASS_DRAW);
         widget_list_tooltip(*t.list);
     }
+    window.over_panel = over_panel ? 1 : 0;
+    if (!over_panel) return;
+    copy_panel_rows(under, false);
+    // The panel's rows go to the screen with the view (a whole picture of
+    // the back surface, when asked for, holds them already).
+    if (d.present_request != 1) d.present_request = 2;
 }
 
 bool popup_client_rect(const PopupWindow& window, int32_t& x, int32_t& y, int32_t& width, int32_t& height) {

@@ -64,6 +64,9 @@ struct PopupWindow {
     int32_t fade = 0;
     uint32_t open_time = 0;
     int32_t pointer_over = 0;  // a callback that closes the window during the input sets -1
+    // Drawn over the game views' panel in the last frame: the panel is drawn
+    // whole until the window has left it.
+    int32_t over_panel = 0;
 };
 
 extern PopupWindow g_popup_main;

@@ -239,7 +239,8 @@ TEST_F(KitSieges, StonewatchIsWonBySendingTheReliefToTheGate) {
 // Ravenhold with the army bought on the list (11 archers and 8 swordsmen):
 // set against the great gate they break it, and sent aggressive into the
 // courtyard they kill the castle's lord, which wins, before the deadline of
-// December (month 11). Left standing, the same army loses at the deadline's pass.
+// December (month 11). Left standing, the same army is told at the deadline's
+// pass that the time has run out and loses at the end of that month.
 TEST_F(KitSieges, RavenholdIsTakenByTheBoughtArmyOrLostAtItsDeadline) {
     const int32_t bought[11] = {11, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0};
     ASSERT_TRUE(start("Ravenhold", 2, 1, bought));
@@ -250,7 +251,7 @@ TEST_F(KitSieges, RavenholdIsTakenByTheBoughtArmyOrLostAtItsDeadline) {
     EXPECT_EQ(living_of(1, PERSON_ARCHER), 8);
     EXPECT_EQ(living_of(1, PERSON_SPEARMAN), 6);
     EXPECT_EQ(living(1, false), 8 + 6 + 1) << "nobody else";
-    EXPECT_EQ(run_to_outcome(first_pass_of(11) + 10), first_pass_of(11)) << "nobody besieged the castle";
+    EXPECT_EQ(run_to_outcome(first_pass_of(12) + 10), first_pass_of(12)) << "nobody besieged the castle";
     EXPECT_EQ(outcome(), 2);
 
     ASSERT_TRUE(start("Ravenhold", 2, 1, bought));
@@ -292,42 +293,6 @@ TEST_F(KitSieges, NorthmarchsRaidComesInAprilAndKillsALordWhoDoesNothing) {
     run_to_outcome(20000);
     EXPECT_EQ(outcome(), 2);
     EXPECT_NE(g_lord_records[1].defeated_by, 0);
-}
-
-// The kit's campaign missions, started as their briefing's Start starts
-// them and played by nobody, are lost by their own deadline: mission 1 at
-// the first pass of September 1067 (18 months after its March 1066
-// start), the others two years after it; before it, none is over.
-TEST_F(KitSieges, TheKitsCampaignMissionsAreLostWhenTheirTimeRunsOut) {
-    struct Case {
-        int32_t mission, mode, months;
-    };
-    const Case cases[] = {{1, GAME_MODE_MILITARY, 18},
-                          {2, GAME_MODE_MILITARY, 24},
-                          {33, GAME_MODE_ECONOMIC, 24},
-                          {34, GAME_MODE_ECONOMIC, 24}};
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(::chdir(kit_.c_str()), 0);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mission);
-        headless_new_world(1);
-        g_game_facts.game_mode = c.mode;
-        g_game_facts.mission = c.mission;
-        g_net_session.local_slot = 1;
-        level_choice = 1;
-        ASSERT_EQ(mission_start(c.mission), SAVE_OK);
-        publish_game_facts();
-        EXPECT_EQ(g_lords_state.game.scenario_month, 2);
-        // The deadline's pass: the months from the start, then the first
-        // pass (the week's tick 1) of that month.
-        const int32_t deadline = c.months * TICKS_PER_MONTH + 1;
-        headless_run_ticks(deadline - 1);
-        EXPECT_EQ(outcome(), 0);
-        headless_run_ticks(1);
-        EXPECT_EQ(outcome(), 2);
-    }
-    ASSERT_EQ(::chdir(cwd), 0);
 }
 
 // The kit's other siege maps, started as sieges defended by the local lord,

@@ -10,10 +10,12 @@
 # keep (its button 233,579, the land 412,314) and his granary (158,580, the
 # land 240,250), whose page then gives way to the castle's and the calendar
 # runs; the keypad's plus raises the game's speed. Nothing more
-# is built: the mission asks for 30 people by the 18 months its defeat
-# trigger allows (March 1066 to September 1067), and at the first pass of
-# September 1067, 18 x 800 ticks after the calendar began, the mission is
-# lost; 240 ticks later the defeat screen shows. Its click leads to the main menu, and Combat and
+# is built: the mission asks for 30 people by the 18 months its time limit
+# allows (March 1066 to September 1067): at the first pass of June 1067 the
+# speaker box warns that three months are left; at the first pass of
+# September 1067, 18 x 800 ticks after the calendar began, it says that the
+# time has run out, and at the month's end (the first pass of October) the
+# mission is lost; 240 ticks later the defeat screen shows. Its click leads to the main menu, and Combat and
 # Campaign lead back to the mission list. The autotest reports each screen,
 # outcome, press, thousandth frame and thousandth tick; the game's clock runs
 # on the frames, and each step waits for the report it brings, bounded by
@@ -23,7 +25,7 @@ DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 
-VALDREMARK_AUTOTEST="name=Tester,screens=1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr" &
+VALDREMARK_AUTOTEST="name=Tester,screens=1,words=1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr" &
 GAME=$!
 watch "$GAME"
 trap 'kill "$GAME" 2>/dev/null; kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null || true' EXIT
@@ -54,20 +56,32 @@ granary=$(sed -n "s/^autotest: lord 1 buildings $((keep + 1)) at tick \([0-9]*\)
 $DRIVE rclick 600 200 move 500 300 key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add \
   key KP_Add key KP_Add key KP_Add shot "$SCRATCH/town.png"
 seen '^autotest: tick 1[0-9][0-9][0-9] on screen 14' "the world did not move"
-# Lost within the bound checked below, or not at all.
-seen '^autotest: outcome 2 ' "the mission was not lost by tick $((granary + 14800))" $((granary + 14800))
+# Warned, told and lost within the bounds checked below, or not at all.
+seen '^autotest: message My lord, three months are left of the eighteen .* date 5/1067$' \
+  "no warning in June 1067 that three months were left" $((granary + 12400))
+seen '^autotest: message My lord, the eighteen months the king allowed have run out.* date 8/1067$' \
+  "no word in September 1067 that the time had run out" $((granary + 14800))
+$DRIVE wait 0.5 shot "$SCRATCH/time_up.png"
+seen '^autotest: outcome 2 ' "the mission was not lost by tick $((granary + 15600))" $((granary + 15600))
 seen '^autotest: screen 30 ' "the lost mission did not reach the defeat screen"
 lost=$(tick_of 'autotest: outcome 2')
 shown=$(tick_of 'autotest: screen 30')
 echo "the granary stood at tick $granary, lost at tick $lost, the defeat screen at tick $shown"
-grep -q '^autotest: outcome 2 .* date 8/1067$' "$SCRATCH/stderr" ||
-  fail "the mission was not lost in September 1067: $(grep '^autotest: outcome 2' "$SCRATCH/stderr")"
+grep -q '^autotest: outcome 2 .* date 9/1067$' "$SCRATCH/stderr" ||
+  fail "the mission was not lost at the end of September 1067: $(grep '^autotest: outcome 2' "$SCRATCH/stderr")"
+told=$(tick_of 'autotest: message My lord, the eighteen months')
 # Eighteen months of 800 ticks from the granary on, give or take the few
 # weeks the calendar ran in the first frames, before the keeps' page held it,
-# and the granary page's change.
-[ "$((lost - granary))" -ge 13800 ] && [ "$((lost - granary))" -le 14800 ] ||
-  fail "the mission was lost $((lost - granary)) ticks after the granary stood"
-[ "$((shown - lost))" -ge 240 ] && [ "$((shown - lost))" -le 1040 ] ||
+# and the granary page's change; the defeat a month of 800 ticks after the
+# word that the time had run out.
+[ "$((told - granary))" -ge 13800 ] && [ "$((told - granary))" -le 14800 ] ||
+  fail "the time ran out $((told - granary)) ticks after the granary stood"
+[ "$((lost - told))" -eq 800 ] || fail "the mission was lost $((lost - told)) ticks after the time ran out"
+# The outcome's countdown of 240 ticks runs while no portrait video plays:
+# the adviser's word of a month before may still be speaking at the game's
+# 90 ticks a second (some 20 seconds of speech and its portrait, 1,800
+# ticks, at the most).
+[ "$((shown - lost))" -ge 240 ] && [ "$((shown - lost))" -le 2040 ] ||
   fail "the defeat screen came $((shown - lost)) ticks after the loss"
 $DRIVE wait 0.5 shot "$SCRATCH/defeat.png" click 500 400
 seen '^autotest: screen 41 ' "the defeat screen's click did not lead to the main menu" 0 2

@@ -1,294 +1,291 @@
-# A sally through Stonewatch's great gate under Xvfb, by real clicks at a
-# hand's pace on a 1280 x 1024 screen (the game in its 1280 x 1024 mode, the
-# menus' 800 x 600 layout at 240,192, the game view's anchored to the
-# bottom). Stonewatch is started on the player's own side, defending, as
-# siege_defended.sh starts it. The besiegers march on the great gate in the
-# west wall; once they come within 25 tiles of it the gate shuts by itself.
+# A sally through Stonewatch's great gate under Xvfb: a newcomer's road by
+# real clicks on the game's 800 x 600 window (its default) on a 1024 x 768
+# display, with no sound. Stonewatch is started from the siege list, on the
+# player's own side, defending. The besiegers march on the great gate in the
+# west wall; once they come near, the gate shuts by itself.
 #
-# Shut: the game paused (P), a click on the radar (when needed) brings the
-# besiegers before the gate and the six spearmen by the keep into the view;
-# a drag box over the spearmen selects them (the game on to the next
-# hundredth tick, so that the selection is made), the pointer over a
-# besieger beyond the gate (with none left before it by then, over the
-# ground beyond it) shows the refused pointer (the move a click there
-# gives cannot be carried out; the game names no reason on the hint line),
-# the click sends it, the spearmen answer that they cannot get there (their
-# line 9, spear_m4.wav), and with the game on for 100 ticks and more, until the
-# gate is opened below, the spearmen stay inside the walls.
-# Open: a click on the courtyard half way to the gatehouse sends the
-# spearmen towards the gate, a right click drops the selection; the game on
-# (100 ticks from the click at least), a click on the gatehouse opens its
-# page; paused, its Open button, the game on until the gate stands open,
-# paused again; a click on the ground leaves the
-# page; the spearmen boxed again, the pointer over a besieger beyond the
-# gate shows an attack, the click sends it, and with the game on every
-# spearman passes the gate within 1,000 ticks (all six through its passage,
-# every one still living beyond it).
+# The world is held by the run's driver from its first tick (xdrive.py run
+# N): it runs only the ticks the run gives it, in steps, and every click
+# falls while it stands still, at a known tick, however fast or loaded the
+# machine (the gate's own watch shuts it again 600 ticks after its page
+# opened it: the sally must be through by then). Before the world runs on
+# after a click, the run waits for the program to report that it took the
+# click (the release that gives an order, the right press that drops the
+# selection), so every command goes at the tick the click fell on.
 #
-# The autotest names the player, reports each screen, press (with the tile
-# under it), thousandth frame and tick, and the sally (gate=1): every
-# hundredth tick; the gate's state and how many of the lord's spearmen stand
-# beyond it at every change; the order pointer over the map while troops are
-# selected (frame 65 of collection 172 refused, 32 of 107 an attack) and,
-# while the game is paused, the screen points the clicks aim at: the
-# gatehouse, the radar's point between the spearmen and the besiegers, the
-# spearmen and the besieger beyond the gate nearest it. Each step waits for
-# the report it brings, bounded by the program's frames and ticks (a busy
-# machine only stretches them).
+#  - The gate shut: on by hundreds of ticks until the gate reports itself
+#    shut. A click on the radar brings the spearmen by the keep and the
+#    ground beyond the gate into the view; a drag box over the spearmen
+#    selects them (two ticks on, the world holds them as the player's
+#    selection); a click on one of them selects him alone, and the box takes
+#    all six again; the pointer over a besieger
+#    beyond the gate (with none in the view, over the ground beyond it)
+#    shows the refused pointer (a move there cannot be carried out): a red
+#    ring struck through, seen at the pointer on the screen; the click sends
+#    the move, the hint line says that the troops cannot get there (refusal
+#    24 of group 77, its words seen on the unit-command page's hint band)
+#    and the spearmen say it too (their line 9, spear_m4.wav, heard only
+#    with sound).
+#  - The gate opened from its page: the spearmen, still selected, are sent
+#    across the courtyard towards the gate (a click half way between them
+#    and the gatehouse, a move the pointer offers); a right click drops the
+#    selection; 100 ticks on, none of them has passed the shut gate. A click
+#    on the gatehouse opens its page, whose Close button is drawn pressed
+#    (the gate is shut); its Open (250,535 of the layout) is pressed at once
+#    (the two buttons' looks change on the screen), and the gate opens
+#    within 300 ticks, Open still pressed.
+#  - The sally: a click on the ground leaves the page; the spearmen boxed
+#    again, the pointer over a besieger beyond the gate shows an attack (or,
+#    with none in the view, a move to the ground beyond it, which the open
+#    gate lets them make); the click sends it, and every spearman passes the
+#    gate within 1,000 ticks (all six through its passage, every one still
+#    living beyond it).
+#
+# The autotest names the player and reports each screen and press (with the
+# tile and tick), every hundredth tick, each hold reached and the sally
+# (gate=1): the gate's state, how many of the lord's spearmen stand beyond
+# it, have passed its passage and are in his selection in the world, at
+# every change; each release of the left button and press of the right one
+# on the game views; while the world stands still, the window's points the
+# clicks aim at (the gatehouse, the radar's point that brings the spearmen
+# and the ground beyond the gate into the view, the spearmen's box, that
+# ground and the besieger beyond the gate nearest it); the order pointer
+# while troops are selected (frame 65 of collection 172 refused, 32 of 107
+# an attack); the gate page's pressed button; the hint line's refusals; and
+# each speech started (words=1). The window is found on the first
+# screenshot. Each step waits for the report it brings, bounded by the
+# program's frames and ticks, never by the machine's seconds.
 source "$(dirname "$0")/common.inc"
 DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
-xvfb_start 1280x1024x24
+xvfb_start 1024x768x24
+ERR="$SCRATCH/stderr"
 
-VALDREMARK_AUTOTEST="name=Tester,screens=1,mode=3,gate=1,words=1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr" &
+# Held from the start: no tick runs until the run gives it.
+echo "tick 0 start" >"$VALDREMARK_HOLD"
+VALDREMARK_AUTOTEST="name=Tester,screens=1,gate=1,words=1" timeout "$(time_left)" "$PROGRAM" 2>"$ERR" &
 GAME=$!
 watch "$GAME"
 trap 'kill "$GAME" 2>/dev/null; kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null || true' EXIT
-# seen PATTERN WHAT [TICK]: the report's line, waited for: a click's answer
-# comes within a few frames of it, so 100,000 frames without it fail the
-# step, as does passing TICK.
-seen() { wait_for_line "$SCRATCH/stderr" "$1" 100000 "${3:-0}" || fail "$2"; }
-# The game view's 800 x 600 layout on the screen (its panel at the bottom).
-LX=240 LY=424
-
+# seen PATTERN WHAT: the report's line, waited for: a click's answer comes
+# within a few frames of it, so 100,000 frames without it fail the step.
+seen() { wait_for_line "$ERR" "$1" 100000 || { $DRIVE shot "$SCRATCH/failed.png"; fail "$2"; }; }
+# seen_more PATTERN COUNT WHAT: the report holds more than COUNT such lines.
+seen_more() { wait_for_lines "$ERR" "$1" $(($2 + 1)) 100000 || { $DRIVE shot "$SCRATCH/failed.png"; fail "$3"; }; }
+count() { grep -c -- "$1" "$ERR" || true; }
 seen '^autotest: screen 41 ' "the main menu did not show"
-$DRIVE wait 0.5 click 374 349
+$DRIVE wait 1 shot "$SCRATCH/menu.png"
+source "$(dirname "$0")/window.inc"
+find_window "$SCRATCH/menu.png"
+
+drive wait 0.5 click 134 157 pressed
 seen '^autotest: screen 42 ' "Combat did not open the combat menu"
-# The program reports its points on its own window, which it places on the
-# screen's middle less 20 pixels (where a window's caption would stand): the
-# first press (at 374,349 of the screen, reported on the 800 x 600 layout
-# that lies in the middle of the 1280 x 1024 window) gives the window's
-# place on the screen, by which every point below is turned into the
-# screen's.
-read -r px py <<<"$(sed -n 's/^autotest: press \(-*[0-9]*\),\(-*[0-9]*\) on screen 41$/\1 \2/p' "$SCRATCH/stderr" | head -n 1)"
-[ -n "${py:-}" ] || fail "the main menu's press was not reported"
-WX=$((374 - px - 240)) WY=$((349 - py - 212))
-$DRIVE wait 0.5 click 533 349
+drive wait 0.5 click 293 157 pressed
 seen '^autotest: list row [0-9]* Stonewatch$' "the siege list does not show Stonewatch"
-row=$(sed -n 's/^autotest: list row \([0-9]*\) Stonewatch$/\1/p' "$SCRATCH/stderr" | head -n 1)
-$DRIVE wait 0.3 click 800 $((476 + 20 * row)) pressed wait 0.3 click 930 709
+row=$(sed -n 's/^autotest: list row \([0-9]*\) Stonewatch$/\1/p' "$ERR" | head -n 1)
+drive wait 0.3 click 560 $((284 + 20 * row)) pressed wait 0.3 click 690 517 pressed
 seen '^autotest: screen 28 ' "the list's Start did not lead to the briefing"
-$DRIVE wait 0.5 click 960 707
+drive wait 0.5 click 720 515
 seen '^autotest: screen 14 ' "the briefing's Start did not lead to the game"
-seen '^autotest: gate 0 spearmen beyond 0 of 6 ' "the castle has no open gate with six spearmen inside it"
+
+# The world's holds: the tick it is held at, and a step of the frames
+# (twice held where it stands: a frame has begun and ended since the last
+# thing the program reported).
+held() { sed -n 's/^autotest: held at tick \([0-9]*\)$/\1/p' "$ERR" | tail -n 1; }
+settle() { $DRIVE until "$(held)" until "$(held)"; }
+gate_line() { grep '^autotest: gate [0-9]' "$ERR" | tail -n 1; }
+# on_until PATTERN STEP LIMIT WHAT: the world on by STEP ticks at a time
+# until the report holds a new line that matches, up to tick LIMIT.
+on_until() {
+  local before
+  before=$(count "$1")
+  while [ "$(count "$1")" -le "$before" ]; do
+    [ "$(held)" -lt "$3" ] || { $DRIVE shot "$SCRATCH/failed.png"; fail "$4 by tick $3: $(gate_line)"; }
+    $DRIVE run "$2"
+  done
+}
+# points: the last report of the still view, as "GX GY RX RY SX0 SY0 SX1 SY1
+# OX OY PX PY [EX EY]": the gatehouse, the radar's point that brings the
+# spearmen and the ground beyond the gate into the view, the box of the
+# spearmen, the ground beyond the gate, one spearman and the besieger beyond
+# the gate (none in the view: the last two missing).
+points() {
+  grep '^autotest: gate point ' "$ERR" | tail -n 1 |
+    sed -n 's/^autotest: gate point \(.*\) radar point \(.*\) spearmen points \(-*[0-9]*,-*[0-9]*\)-\(.*\) outside point \([-0-9]*,[-0-9]*\) spearman point \([-0-9]*,[-0-9]*\)\( enemy tile [0-9]*,[0-9]* point \([-0-9]*,[-0-9]*\)\)* tick .*/\1 \2 \3 \4 \5 \6 \8/p' |
+    tr ',' ' '
+}
+pointer_line() { grep '^autotest: order pointer ' "$ERR" | tail -n 1; }
+# in_view X Y: the point lies in the view, clear of its edges (the panel
+# begins some 460 pixels down the window).
+in_view() { [ "$1" -ge 40 ] && [ "$1" -le 760 ] && [ "$2" -ge 40 ] && [ "$2" -le 410 ]; }
+# click X Y WHAT / rclick X Y WHAT: a click on the map at (X, Y) of the
+# window, taken by the program (its release, or its right press, reported).
+click() {
+  local before
+  before=$(count '^autotest: release ')
+  drive click "$1" "$2" pressed
+  seen_more '^autotest: release ' "$before" "$3"
+}
+rclick() {
+  local before
+  before=$(count '^autotest: right press ')
+  drive rclick "$1" "$2"
+  seen_more '^autotest: right press ' "$before" "$3"
+}
+# signs FILE X Y: the pixels of the refused pointer's red (a ring struck
+# through, drawn from the pointer's point down and right) at (X, Y) of the
+# window in a screenshot.
+signs() { $SHOTS colour "$1" $(($2 + OX)) $(($3 + OY)) $(($2 + OX + 24)) $(($3 + OY + 24)) 232 28 28; }
+# words FILE: the light (text-coloured) pixels of the unit-command page's
+# hint band, from x 150 of the layout.
+words() { light "$1" 150 447 540 467; }
+
+# The mission's first ticks set its people on the map.
+on_until '^autotest: gate [0-3] spearmen beyond [0-9]* of [1-9]' 10 100 "no spearman came"
+gate_line | grep -q '^autotest: gate 0 spearmen beyond 0 of 6 through 0 selected 0 ' ||
+  fail "the castle has no open gate with six spearmen inside it: $(gate_line)"
 
 # --- The gate shut by the besiegers' coming ---
-seen '^autotest: gate 2 spearmen beyond 0 of 6 ' "the gate did not shut as the besiegers came" 3000
-$DRIVE key p
-seen '^autotest: gate point [-0-9]*,[-0-9]* radar point ' "the paused view was not reported"
-# points: the last report of the paused view, as "GX GY RX RY SX0 SY0 SX1
-# SY1 EX EY": the gatehouse, the radar's point for the ground before the
-# gate, the box of the spearmen, the besieger (no besieger drawn: the last
-# two missing).
-points() {
-  local line n='\(-*[0-9]*\)' head tail
-  line=$(grep '^autotest: gate point ' "$SCRATCH/stderr" | tail -n 1)
-  head=$(echo "$line" | sed "s/^autotest: gate point $n,$n radar point $n,$n spearmen points $n,$n-$n,$n.*/\1 \2 \3 \4 \5 \6 \7 \8/")
-  tail=$(echo "$line" | sed -n "s/.* enemy tile [0-9]*,[0-9]* point $n,$n tick .*/\1 \2/p")
-  on_screen $head $tail
-}
-# on_screen X Y...: the window's points on the screen.
-on_screen() {
-  local k=0 v
-  local out=()
-  for v in "$@"; do
-    if [ $((k % 2)) = 0 ]; then out+=($((v + WX))); else out+=($((v + WY))); fi
-    k=$((k + 1))
-  done
-  echo "${out[*]}"
-}
-# outside: the screen point of the ground four tiles beyond the passage's
-# outer end, as "OX OY".
-outside() {
-  on_screen $(grep '^autotest: gate point ' "$SCRATCH/stderr" | tail -n 1 | sed -n 's/.* outside point \(-*[0-9]*\),\(-*[0-9]*\).*/\1 \2/p')
-}
-# next_hundredth: the game on from its pause to the next hundredth tick, and
-# paused again.
-next_hundredth() {
-  local at
-  at=$(last_report "$SCRATCH/stderr" tick)
-  $DRIVE key p
-  seen "^autotest: hundredth tick $((at / 100 * 100 + 100))$" "the world did not move on"
-  $DRIVE key p
-}
-# settled: the points once they stand still (the view glides on a little
-# after a move).
-settled() {
-  local last='' now
-  for look in $(seq 1 20); do
-    now=$(points)
-    [ "$now" = "$last" ] && return 0
-    last=$now
-    $DRIVE wait 1
-  done
-  fail "the view did not come to rest: $now"
-}
-# view_besieger [shut]: unless a besieger beyond the gate and the spearmen
-# are well inside the view, a click on the radar brings the ground half way
-# between them to its middle; then both must be in it. The besiegers walk
-# on: with none beyond the gate clear of the walls (all gone to a wall, out
-# of the pointer's reach), the game goes on to the next hundredth tick and
-# the view is looked at again, up to five times, while the next of them
-# come. Before the shut gate the ground beyond it will do (a move there is
-# refused as an attack is), so none need have come.
-view_besieger() {
-  local tries=0
-  while :; do
-    settled
-    read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
-    if [ -z "${ey:-}" ] || [ "$sx0" -lt 40 ] || [ "$sy0" -lt 40 ] || [ "$sx1" -gt 1240 ] || [ "$sy1" -gt 800 ]; then
-      $DRIVE click "$rx" "$ry"
-      settled
-    fi
-    read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
-    [ -z "${ey:-}" ] && [ "$tries" -lt 5 ] || break
-    tries=$((tries + 1))
-    next_hundredth
-  done
-  [ -n "${ey:-}" ] || [ "${1:-}" = shut ] || fail "no besieger came into the view: $(points)"
-  [ "$sx0" -ge 40 ] && [ "$sy0" -ge 40 ] && [ "$sx1" -le 1240 ] && [ "$sy1" -le 800 ] ||
-    fail "the spearmen are not in the view: $(points)"
-}
+on_until '^autotest: gate 2 spearmen beyond 0 of 6 ' 100 3000 "the gate did not shut as the besiegers came"
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
+drive click "$rx" "$ry" pressed
+settle
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
+in_view "$sx0" "$sy0" && in_view "$sx1" "$sy1" && in_view "$ox" "$oy" ||
+  fail "the radar did not bring the spearmen and the ground beyond the gate into the view: $(points)"
+$DRIVE shot "$SCRATCH/shut_view.png"
 
-# sally WHAT: a drag box over the spearmen (their pictures reach some 13
-# pixels either side of their middles and 21 above and below), the pointer
-# over the besieger nearest the gate, a look at the screen, the click.
-sally() {
-  read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
-  [ -n "${ey:-}" ] || [ "$1" = shut ] || fail "no besieger in the view before the $1 sally: $(points)"
+# box WHAT: a drag box over the spearmen (their pictures reach some 13
+# pixels either side of their middles and 21 above and below), let go: the
+# frame after, the selection goes to the world; two ticks on, the world
+# holds all six as the player's selection.
+box() {
   local before
-  before=$(grep -c '^autotest: order pointer ' "$SCRATCH/stderr" || true)
-  $DRIVE drag $((sx0 - 20)) $((sy0 - 28)) $((sx1 + 20)) $((sy1 + 28)) pressed
-  wait_for_lines "$SCRATCH/stderr" '^autotest: order pointer ' $((before + 1)) 100000 ||
-    fail "the drag over the spearmen selected nobody ($1)"
-  if [ "$1" = shut ]; then
-    # The game on to the next hundredth tick: the selection is made in the
-    # world, so the spearmen answer the order that follows (a group not
-    # yet made is nobody's and says nothing). The besieger is looked for
-    # again where he has walked to.
-    # While no besieger beyond the gate is left in the view (those seen
-    # have gone on to a wall), the game goes on by hundredth ticks again,
-    # up to five times, while the next of them come; the view stays where
-    # it is (a click on the radar would be an order to the spearmen now).
-    local tries=0
-    while :; do
-      next_hundredth
-      settled
-      read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
-      [ -z "${ey:-}" ] && [ "$tries" -lt 5 ] || break
-      tries=$((tries + 1))
-    done
-    if [ -z "${ey:-}" ]; then
-      read -r ex ey <<<"$(outside)"
-      [ -n "${ey:-}" ] && [ "$ex" -ge 40 ] && [ "$ey" -ge 40 ] && [ "$ex" -le 1240 ] && [ "$ey" -le 800 ] ||
-        fail "neither a besieger nor the ground beyond the gate in the view: $(points) outside $(outside)"
-      echo "no besieger before the shut gate: the spearmen are sent to the ground beyond it"
-    fi
+  before=$(count '^autotest: release ')
+  $DRIVE drag $((sx0 - 20 + OX)) $((sy0 - 28 + OY)) $((sx1 + 20 + OX)) $((sy1 + 28 + OY)) pressed
+  seen_more '^autotest: release ' "$before" "the drag over the spearmen was not let go ($1)"
+  settle
+  $DRIVE run 2
+  gate_line | grep -q ' selected 6 ' || fail "the drag over the spearmen did not select them ($1): $(gate_line)"
+  settle
+}
+# aim WHAT: the pointer over the besieger beyond the gate, or with none in
+# the view over the ground beyond it; sets TX, TY.
+aim() {
+  read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
+  if [ -n "${ey:-}" ]; then
+    TX=$ex TY=$ey
+    echo "$1: the pointer over the besieger at $TX,$TY"
+  else
+    TX=$ox TY=$oy
+    echo "$1: no besieger in the view; the pointer over the ground beyond the gate at $TX,$TY"
   fi
-  before=$(grep -c '^autotest: order pointer ' "$SCRATCH/stderr" || true)
-  $DRIVE wait 0.5 move "$ex" "$ey"
-  wait_for_lines "$SCRATCH/stderr" '^autotest: order pointer ' $((before + 1)) 100000 ||
-    fail "the pointer over the besieger was not judged ($1)"
-  $DRIVE wait 0.5
-  # Beyond the open gate the pointer must find him: where the middle of his
-  # picture shows the ground through it, a hand moves a little along his body;
-  # where the pointer still offers no attack there (he may be turning from
-  # the gate), the game goes on to the next hundredth tick and the besieger
-  # nearest the gate is pointed at again, up to three times (the gate's watch
-  # shuts it 600 ticks after it opened).
-  if [ "$1" = open ]; then
-    local py=$ey dy again=0
-    while :; do
-      for dy in 0 -8 -14 -4 4; do
-        py=$((ey + dy))
-        [ "$dy" = 0 ] || $DRIVE move "$ex" "$py" wait 0.5
-        grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1 | grep -q '^autotest: order pointer 32/107 ' && break 2
-      done
-      [ "$again" -lt 3 ] || break
-      again=$((again + 1))
-      next_hundredth
-      settled
-      read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
-      [ -n "${ey:-}" ] || fail "no besieger left in the view before the open sally: $(points)"
-      echo "no attack offered over the besieger: the game on, and pointed at again at $ex,$ey"
-      $DRIVE move "$ex" "$ey" wait 0.5
-    done
-    ey=$py
-  fi
-  $DRIVE shot "$SCRATCH/$1_pointer.png" click "$ex" "$ey" pressed
+  drive move "$TX" "$TY"
+  settle
 }
 
-view_besieger shut
-sally shut
-# The pointer over the besieger (or the ground beyond the gate): the
-# refused pointer (frame 65 of 172) of a move that cannot be carried out
-# (action -20); no attack (10) is offered.
-grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1 | grep -q '^autotest: order pointer 65/172 action -20 ' ||
-  fail "over the besieger beyond the shut gate: $(grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1)"
-read -r kx ky <<<"$(sed -n 's/^autotest: press .* on screen 14 tile \([0-9]*\),\([0-9]*\) tick .*/\1 \2/p' "$SCRATCH/stderr" | tail -n 1)"
-[ -n "$kx" ] && [ "$kx" -lt 179 ] || fail "the click fell inside the walls (tile $kx,$ky)"
-# The spearmen stay inside: the shut gate's passage is empty while the game
-# goes on from the click until the gate is opened below (100 ticks and more).
-shut_at=$(sed -n 's/^autotest: press .* tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr" | tail -n 1)
-gate_line() { grep '^autotest: gate [0-9]' "$SCRATCH/stderr" | tail -n 1; }
-$DRIVE shot "$SCRATCH/shut.png"
+box shut
+# A click on one of the selected spearmen starts the selection afresh with
+# him alone (the world holds one of them two ticks on); the box takes all
+# six again.
+[ "$px" -ge 0 ] || fail "no spearman in the view: $(points)"
+click "$px" "$py" "the click on a spearman was not taken"
+settle
+$DRIVE shot "$SCRATCH/one_spearman.png" run 2
+gate_line | grep -q ' selected 1 ' || fail "a click on a selected spearman did not select him alone: $(gate_line)"
+settle
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
+box shut
+aim shut
+pointer_line | grep -q '^autotest: order pointer 65/172 action -20 ' ||
+  fail "over the ground beyond the shut gate, not the refused pointer: $(pointer_line)"
+$DRIVE shot "$SCRATCH/shut_pointer.png"
+[ "$(signs "$SCRATCH/shut_pointer.png" "$TX" "$TY")" -ge 100 ] ||
+  fail "the refused pointer does not show at the pointer (shut_pointer.png)"
+[ "$(words "$SCRATCH/shut_pointer.png")" -lt 20 ] || fail "words on the hint line before the click (shut_pointer.png)"
+refusals=$(count '^autotest: refusal 77/24 ')
+click "$TX" "$TY" "the click beyond the shut gate was not taken"
+seen_more '^autotest: refusal 77/24 ' "$refusals" "the hint line did not say the troops cannot get there"
+shut_at=$(held)
+settle
+$DRIVE shot "$SCRATCH/shut_answer.png"
+[ "$(words "$SCRATCH/shut_answer.png")" -ge 200 ] ||
+  fail "the hint line does not show the troops' answer (shut_answer.png)"
+# They say it too: the spearmen's line 9, spear_m4.wav ("We cannot get
+# there ..."), at the click.
+grep -q "^autotest: speech spear_m4.wav at tick $shut_at\$" "$ERR" ||
+  fail "the spearmen did not say they cannot get there: $(grep '^autotest: speech ' "$ERR" | tail -n 3)"
 
 # --- The gate opened from its page ---
 # The spearmen, still selected, are sent across the courtyard towards the
-# gate (a click on the ground half way between them and the gatehouse, a
-# move inside the walls): once the gate is open they have a short way to
-# its passage, and all of them pass it before the gate's own watch, which
-# waits 600 ticks after the page opened it, shuts it again on the
-# besiegers. A right click drops the selection; the game on, a click on the
-# gatehouse opens its page (a page opens only while the game runs).
-read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
-$DRIVE click $(((gx + sx0) / 2)) $(((gy + sy1) / 2)) pressed
-read -r mx my <<<"$(sed -n 's/^autotest: press .* on screen 14 tile \([0-9]*\),\([0-9]*\) tick .*/\1 \2/p' "$SCRATCH/stderr" | tail -n 1)"
-[ -n "$mx" ] && [ "$mx" -ge 187 ] || fail "the move towards the gate fell outside the courtyard (tile $mx,$my)"
-$DRIVE rclick $(((sx0 + sx1) / 2)) $((sy1 + 60)) wait 0.5 key p
-seen "^autotest: hundredth tick $(((shut_at + 99) / 100 * 100))$" "the world did not move on"
-$DRIVE click "$gx" "$gy" pressed
+# gate (half way between them and the gatehouse, a move inside the walls):
+# once the gate is open they have a short way to its passage. A right click
+# drops the selection. 100 ticks on, none has passed the shut gate.
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
+cx=$(((gx + (sx0 + sx1) / 2) / 2)) cy=$(((gy + (sy0 + sy1) / 2) / 2))
+drive move "$cx" "$cy"
+settle
+pointer_line | grep -q '^autotest: order pointer 0/107 action -20 ' || fail "the courtyard is no move: $(pointer_line)"
+click "$cx" "$cy" "the click on the courtyard was not taken"
+rclick "$cx" "$cy" "the right click on the courtyard was not taken"
+$DRIVE run 100
+gate_line | grep -q '^autotest: gate 2 spearmen beyond 0 of 6 through 0 selected 0 ' ||
+  fail "through the shut gate, or still selected: $(gate_line)"
+settle
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
+click "$gx" "$gy" "the click on the gatehouse was not taken"
 seen '^autotest: screen 16 ' "the click on the gatehouse did not open its page"
-# Paused again at once. The page's two buttons, 44 pixels square: Close at
-# 200,535 of the layout, Open at 250,535 (the page's shot shows their
-# words); the game on until the gate stands open, and paused again at once
-# (one drive: the game runs no longer than the eye takes to see it).
-opens=$(grep -c '^autotest: gate 0 spearmen ' "$SCRATCH/stderr" || true)
-$DRIVE key p wait 0.5 shot "$SCRATCH/gate_page.png" click $((LX + 250 + 22)) $((LY + 535 + 22)) pressed key p \
-  await '^autotest: gate 0 spearmen ' $((opens + 1)) key p ||
-  fail "the page's Open did not open the gate: $(gate_line)"
-opening=$(grep '^autotest: gate 3 spearmen ' "$SCRATCH/stderr" | tail -n 1)
+seen '^autotest: gate page pressed 10 ' "the gate's page does not show it shut (Close pressed)"
+settle
+$DRIVE shot "$SCRATCH/gate_page_shut.png"
+drive click $((250 + 22)) $((535 + 22)) pressed
+seen '^autotest: gate page pressed 11 ' "the page's Open is not drawn pressed once clicked"
+# The two buttons' looks change places on the screen: Open pushed in,
+# Close out again.
+$DRIVE differs $((250 + OX)) $((535 + OY)) $((294 + OX)) $((579 + OY)) "$SCRATCH/gate_page_shut.png" ||
+  fail "the Open button does not look pressed"
+$DRIVE differs $((200 + OX)) $((535 + OY)) $((244 + OX)) $((579 + OY)) "$SCRATCH/gate_page_shut.png" ||
+  fail "the Close button still looks pressed"
+settle
+$DRIVE shot "$SCRATCH/gate_page_opening.png"
+opened_from=$(held)
+on_until '^autotest: gate 0 spearmen ' 10 $((opened_from + 300)) "the page's Open did not open the gate"
+opening=$(grep '^autotest: gate 3 spearmen ' "$ERR" | tail -n 1 || true)
 echo "$opening" | grep -q '^autotest: gate 3 spearmen beyond 0 of 6 through 0 ' || fail "through the shut gate: $opening"
-# They answered the move they cannot make: the spearmen's line 9,
-# spear_m4.wav ("We cannot get there ..."), once the world took the click.
-grep -q "^autotest: speech spear_m4.wav at tick " "$SCRATCH/stderr" ||
-  fail "the spearmen did not say they cannot get there: $(grep '^autotest: speech ' "$SCRATCH/stderr" | tail -n 3)"
-heard=$(sed -n 's/^autotest: speech spear_m4.wav at tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr" | head -n 1)
-[ "$heard" -ge "$shut_at" ] || fail "line 9 was said at tick $heard, before the click at $shut_at"
-opened_at=$(echo "$opening" | sed 's/.* tick //')
-[ "$((opened_at - shut_at))" -ge 100 ] || fail "the gate opened $((opened_at - shut_at)) ticks after the click"
-settled
+grep '^autotest: gate page ' "$ERR" | tail -n 1 | grep -q '^autotest: gate page pressed 11 ' ||
+  fail "the open gate's page does not show it open: $(grep '^autotest: gate page ' "$ERR" | tail -n 1)"
+settle
+$DRIVE shot "$SCRATCH/gate_page_open.png"
+
+# --- The sally ---
 # A click on the ground below the spearmen leaves the page for the map.
-read -r gx gy rx ry sx0 sy0 sx1 sy1 ex ey <<<"$(points)"
-views=$(grep -c '^autotest: screen 14 ' "$SCRATCH/stderr" || true)
-$DRIVE click $(((sx0 + sx1) / 2)) $((sy1 + 60)) pressed
-wait_for_lines "$SCRATCH/stderr" '^autotest: screen 14 ' $((views + 1)) 100000 || fail "the click on the ground did not leave the page"
-view_besieger
-sally open
-# Over the besieger: the attack pointer (frame 32 of 107), an attack on him
-# (action 10).
-grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1 | grep -q '^autotest: order pointer 32/107 action 10 ' ||
-  fail "over the besieger beyond the open gate: $(grep '^autotest: order pointer ' "$SCRATCH/stderr" | tail -n 1)"
-open_at=$(sed -n 's/^autotest: press .* tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr" | tail -n 1)
-$DRIVE key p
-# The game on: the spearmen pass the gate, every one of them (all six seen
-# in its passage, and every one still living beyond it: the first besiegers
-# they meet may kill some before the last are out), within 1,000 ticks of
-# the order.
-seen '^autotest: gate [0-3] spearmen beyond [1-9] of [0-9]* through [1-9] ' "no spearman passed the open gate" \
-  $((open_at + 1000))
-seen '^autotest: gate [0-3] spearmen beyond \([1-9]\) of \1 through 6 ' "not every spearman passed the open gate" \
-  $((open_at + 1000))
-$DRIVE wait 0.5 shot "$SCRATCH/sally.png"
-grep '^autotest: \(gate [0-9]\|order pointer \(65\|32\)\|press\)' "$SCRATCH/stderr"
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
+views=$(count '^autotest: screen 14 ')
+click $(((sx0 + sx1) / 2)) $((sy1 + 60 > 410 ? 410 : sy1 + 60)) "the click on the ground was not taken"
+seen_more '^autotest: screen 14 ' "$views" "the click on the ground did not leave the page"
+settle
+read -r gx gy rx ry sx0 sy0 sx1 sy1 ox oy px py ex ey <<<"$(points)"
+in_view "$sx0" "$sy0" && in_view "$sx1" "$sy1" || fail "the spearmen are not in the view: $(points)"
+box open
+aim open
+if [ "$TX,$TY" = "${ex:-},${ey:-}" ]; then
+  # Over the besieger: the attack pointer (frame 32 of 107), an attack on
+  # him (action 10).
+  pointer_line | grep -q '^autotest: order pointer 32/107 action 10 ' ||
+    fail "over the besieger beyond the open gate, no attack: $(pointer_line)"
+else
+  pointer_line | grep -q '^autotest: order pointer 0/107 action -20 ' ||
+    fail "over the ground beyond the open gate, no move: $(pointer_line)"
+fi
+$DRIVE shot "$SCRATCH/open_pointer.png"
+click "$TX" "$TY" "the click beyond the open gate was not taken"
+open_at=$(held)
+# Every spearman passes the gate (all six seen in its passage, and every one
+# still living beyond it: the first besiegers they meet may kill some before
+# the last are out) within 1,000 ticks of the order.
+on_until '^autotest: gate [0-3] spearmen beyond \([1-9]\) of \1 through 6 ' 100 $((open_at + 1000)) \
+  "not every spearman passed the open gate"
+settle
+$DRIVE shot "$SCRATCH/sally.png"
+grep '^autotest: \(gate [0-9]\|gate page\|order pointer \(65\|32\)\|press\|release\|right press\|refusal\|speech spear\)' "$ERR"
 echo "sally_gate: ok"

@@ -24,7 +24,11 @@ wait_for_line "$SCRATCH/stderr" '^autotest: held at tick 0$' 100000 || fail "the
 presses_at() { sed -n 's/^autotest: press .* on screen 14 tile .* tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr"; }
 held_ticks() { sed -n 's/^autotest: held at tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr"; }
 
-# Held: two clicks on the map, a second apart, both at tick 0.
+# Held: the map's upkeep runs as in a paused world (the view turns at the
+# C key, as the shots before and after it show), and two clicks on the map,
+# a second apart, both fall on tick 0.
+$DRIVE wait 1 shot "$SCRATCH/held.png" key c wait 1 shot "$SCRATCH/held_turned.png"
+cmp -s "$SCRATCH/held.png" "$SCRATCH/held_turned.png" && fail "the held world's view did not turn (held_turned.png)"
 $DRIVE click 400 200 pressed wait 1 click 420 220 pressed
 [ "$(presses_at | tr '\n' ' ')" = "0 0 " ] || fail "ticks ran while the world was held: presses at $(presses_at | tr '\n' ' ')"
 

@@ -542,5 +542,15 @@ TEST_F(KitWordsInThePanelFont, TheStatusLinesEndBeforeThePagesHelpButton) {
     EXPECT_GT(text_->text_width("Two more workers needed.", 18), 100);
 }
 
+// The answer of troops sent where they cannot get to (refusal 24 of group
+// 77) shows on one line of the unit-command page's hint band, drawn from x
+// 150 of the layout, and ends before the radar's frame at 546 (a second line
+// would stand over the map, where the page's band does not reach).
+TEST_F(KitWordsInThePanelFont, TheTroopsAnswerFitsTheUnitPagesHintBand) {
+    constexpr int32_t HINT_X = 150, BAND_END = 546, GAP = 4;
+    EXPECT_LE(end_of(77, 24, HINT_X), BAND_END - GAP) << text_->get_text(77, 24);
+    EXPECT_GT(end_of(77, 24, HINT_X), HINT_X + 200) << "words, not a stand-in";
+}
+
 }  // namespace
 }  // namespace vk

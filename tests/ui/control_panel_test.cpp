@@ -3,13 +3,16 @@
 // out of range, the page copies that fall back to the world's value when a
 // command is refused, the values the pages' counters show, and the
 // popularity report adding up to the lord's weekly change.
+#include "../platform/sprites/sprite_fixture.h"
 #include "buildings/economy_fixture.h"
 #include "buildings/market.h"
+#include "buildings/gates.h"
 #include "buildings/popularity.h"
 #include "net/chore_handlers_build.h"
 #include "net/chore_types.h"
 #include "net/net_session.h"
 #include "platform/display/display.h"
+#include "platform/input/mouse.h"
 #include "support/scripted_host.h"
 #include "platform/text/text_fixture.h"
 #include "ui/ingame/control_panel.h"
@@ -435,6 +438,96 @@ TEST_F(ControlPanelTest, TheTaxSliderSendsItsLevelOnceAndTheKeepPageFollows) {
     lord1.tax_level = 2;
     panel_follow_world(0);
     EXPECT_EQ(field(LORD_PANEL_TAX_LEVEL), 2);
+}
+
+// The gatehouse's page shows the gate as it stands, by its buttons: Close
+// (10, style 128, frames 41 and 42 of collection 46) is drawn pressed while
+// the gate shuts or stands shut, Open (11, style 129, frames 43 and 44)
+// while it opens or stands open, the command it has yet to take before
+// either (a command it took is gone from it). The drawbridge's page
+// (styles 126, 127: the same frames) follows its bridge alike. Each frame
+// of the stand-in collection is a square of its own colour, so the pixel
+// drawn tells the frame. The page opens on the gate's state also while a
+// command of the player waits.
+TEST_F(ControlPanelTest, TheGatePagesPressTheButtonOfTheStateTheGateIsIn) {
+    test::ScriptedHost host;
+    set_host(&host);
+    g_display.create_display("test");
+    SpriteStore& store = g_sprite_store;
+    store.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
+    store.reset_screen_clip();
+    test::Gm1File art;
+    art.add_squares(50, [](int32_t f) { return static_cast<uint16_t>(0x0400 + 3 * f); });
+    const std::vector<uint8_t> bytes = art.bytes();
+    ASSERT_TRUE(store.load_gm1_bytes(46, bytes.data(), bytes.size()));
+    g_cursor_set.mouse_x = g_cursor_set.mouse_y = -100;
+    Display& d = g_display;
+    // The colour each frame draws, and the frame a button draws.
+    const auto colour = [&](int32_t frame) {
+        store.draw_target = 0;
+        store.draw_image(46, frame, 10, 10);
+        return d.back_pixels[10 * d.width + 10];
+    };
+    const auto frame_drawn = [&](void (*draw)(int32_t), int32_t id, int32_t style) {
+        current_control = CurrentControl{};
+        current_control.sprite_index = style;
+        current_control.x = 300;
+        current_control.y = 300;
+        draw(id);
+        const uint16_t px = d.back_pixels[300 * d.width + 300];
+        for (int32_t f = 41; f <= 44; ++f)
+            if (colour(f) == px) return f;
+        return 0;
+    };
+    const int32_t gate = building(BUILDING_GATE_MAIN, 1, 150, 150);
+    const int32_t bridge = building(BUILDING_DRAWBRIDGE, 1, 170, 150);
+    struct Case {
+        const char* what;
+        uint8_t state, command;
+        int32_t close_frame, open_frame;
+    };
+    const Case cases[] = {
+        {"open", GATE_OPEN, GATE_COMMAND_NONE, 41, 44},
+        {"opening", GATE_OPENING, GATE_COMMAND_NONE, 41, 44},
+        {"closing", GATE_CLOSING, GATE_COMMAND_NONE, 42, 43},
+        {"shut", GATE_CLOSED, GATE_COMMAND_NONE, 42, 43},
+        {"open, to close", GATE_OPEN, GATE_COMMAND_CLOSE, 42, 43},
+        {"shut, to open", GATE_CLOSED, GATE_COMMAND_OPEN, 41, 44},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        at(gate).gate_state = c.state;
+        at(gate).gate_command = c.command;
+        show_page(PAGE_GATEHOUSE, gate);
+        panel_follow_world(0);
+        EXPECT_EQ(frame_drawn(draw_gate_button, 10, 128), c.close_frame) << "Close";
+        EXPECT_EQ(frame_drawn(draw_gate_button, 11, 129), c.open_frame) << "Open";
+        at(bridge).bridge_state = c.state;
+        at(bridge).bridge_command = c.command;
+        show_page(PAGE_DRAWBRIDGE, bridge);
+        panel_follow_world(0);
+        EXPECT_EQ(frame_drawn(draw_drawbridge_button, 10, 126), c.close_frame) << "the bridge's Close";
+        EXPECT_EQ(frame_drawn(draw_drawbridge_button, 11, 127), c.open_frame) << "the bridge's Open";
+    }
+    // A command of the player waits (the tax): the page opens on the shut
+    // gate all the same.
+    at(gate).gate_state = GATE_CLOSED;
+    at(gate).gate_command = GATE_COMMAND_NONE;
+    lord_panel_field(lord1, LORD_PANEL_GATE) = 11;
+    s.ring.chore_params[0] = 4;
+    ASSERT_EQ(s.queue_chore(CHORE_SET_TAX), 1);
+    show_page(PAGE_GATEHOUSE, gate);
+    panel_follow_world(0);
+    EXPECT_EQ(frame_drawn(draw_gate_button, 10, 128), 42);
+    // Its Open clicked: Open pressed at once.
+    gate_action(11);
+    EXPECT_EQ(frame_drawn(draw_gate_button, 11, 129), 44);
+    EXPECT_EQ(frame_drawn(draw_gate_button, 10, 128), 41);
+    current_control = CurrentControl{};
+    g_cursor_set = CursorSet{};
+    store.init_sprite_store(1u << 20, PICTURE_AREA_BYTES);
+    g_display.shutdown_display();
+    set_host(nullptr);
 }
 
 // ---------------------------------------------------------------------------

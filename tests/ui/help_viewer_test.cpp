@@ -9,6 +9,7 @@
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
 #include "ui/popups.h"
+#include "ui/screens.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -213,6 +214,184 @@ TEST_F(HelpViewerTest, TheTextEditorsWindowIsSolid) {
     close_help();
     d.shutdown_display();
     set_host(nullptr);
+}
+
+// The docked page lays its text in its window's rectangle each time the
+// window is drawn: drawn elsewhere on the view (its origin moved), the text
+// goes with it, at the margins 15, 13 and 60, 65 in all. The full-screen
+// page keeps its text at (90, 70), 600 x 435, when drawn.
+TEST_F(HelpViewerTest, TheTextGoesWhereItsWindowIsDrawn) {
+    test::ScriptedHost host;
+    set_host(&host);
+    Display& d = g_display;
+    d.create_display("test");
+    ASSERT_EQ(d.width, 800);
+    ASSERT_EQ(d.height, 600);
+    register_help_popups();
+    HelpViewer& v = g_help_viewer;
+
+    // Popup 15, 504 x 336, centred above the panel: (148, 68).
+    g_screen_state.screen = SCREEN_GAME;
+    d.view_origin_x = d.view_origin_y = 0;
+    open_help_docked(0);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_HELP_DOCKED);
+    ASSERT_EQ(g_popup_main.shown.x, 148);
+    ASSERT_EQ(g_popup_main.shown.y, 68);
+    EXPECT_EQ(v.text_x, 163);
+    EXPECT_EQ(v.text_y, 81);
+    EXPECT_EQ(v.text_width, 444);
+    EXPECT_EQ(v.text_height, 271);
+    d.view_origin_x = 40;
+    d.view_origin_y = 30;
+    draw_popup(g_popup_main);
+    EXPECT_EQ(v.window_x, 188);
+    EXPECT_EQ(v.window_y, 98);
+    EXPECT_EQ(v.text_x, 203);
+    EXPECT_EQ(v.text_y, 111);
+    EXPECT_EQ(v.text_width, 444);
+    EXPECT_EQ(v.text_height, 271);
+    close_help();
+    d.view_origin_x = d.view_origin_y = 0;
+
+    g_screen_state.screen = SCREEN_MAIN_MENU;
+    open_help_page(0);
+    for (int32_t drawn = 0; drawn < 2; ++drawn) {
+        SCOPED_TRACE(drawn ? "drawn" : "opened");
+        EXPECT_EQ(v.window_x, d.game_origin_x + 80);
+        EXPECT_EQ(v.window_y, d.game_origin_y + 60);
+        EXPECT_EQ(v.window_width, 640);
+        EXPECT_EQ(v.window_height, 480);
+        EXPECT_EQ(v.text_x, d.game_origin_x + 90);
+        EXPECT_EQ(v.text_y, d.game_origin_y + 70);
+        EXPECT_EQ(v.text_width, 600);
+        EXPECT_EQ(v.text_height, 435);
+        draw_help_if_open();
+    }
+    close_help();
+    d.shutdown_display();
+    set_host(nullptr);
+}
+
+// Each window lays the page's text inside its margins (left, top, and the
+// two sides' and the two ends' totals) from the window as placed on the
+// menus' 800 x 600 screen.
+TEST_F(HelpViewerTest, EachWindowLaysItsTextInsideItsMargins) {
+    test::ScriptedHost host;
+    set_host(&host);
+    Display& d = g_display;
+    d.create_display("test");
+    ASSERT_EQ(d.width, 800);
+    ASSERT_EQ(d.height, 600);
+    register_help_popups();
+    const HelpViewer& v = g_help_viewer;
+    struct Case {
+        const char* what;
+        void (*open)(int32_t);
+        int32_t popup;
+        int32_t x, y, w, h;      // the window
+        int32_t tx, ty, tw, th;  // the text
+    };
+    const Case cases[] = {
+        // 504 x 336 centred: margins 15, 13, 60, 65.
+        {"docked", open_help_docked, POPUP_HELP_DOCKED, 148, 132, 504, 336, 163, 145, 444, 271},
+        // 768 x 432 centred: the same margins.
+        {"large", open_help_large, POPUP_HELP_LARGE, 16, 84, 768, 432, 31, 97, 708, 367},
+        // 696 x 408, x centred, y 30: margins 10, 10, 45, 20.
+        {"briefing", open_help_briefing, POPUP_HELP_BRIEFING, 52, 30, 696, 408, 62, 40, 651, 388},
+        // 400 x 600 at (400, 0): no margins.
+        {"side", open_help_side, POPUP_HELP_SIDE, 400, 0, 400, 600, 400, 0, 400, 600},
+        // 400 x 230 raised to 408 x 240, centred: margins 10, 10, 45, 53.
+        {"text editor", open_help_text_editor, POPUP_HELP_TEXT_EDIT, 196, 180, 408, 240, 206, 190, 363, 187},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_screen_state.screen = SCREEN_MAIN_MENU;
+        c.open(0);
+        ASSERT_EQ(g_popup_main.open_id, c.popup);
+        EXPECT_EQ(v.window_x, c.x);
+        EXPECT_EQ(v.window_y, c.y);
+        EXPECT_EQ(v.window_width, c.w);
+        EXPECT_EQ(v.window_height, c.h);
+        EXPECT_EQ(v.text_x, c.tx);
+        EXPECT_EQ(v.text_y, c.ty);
+        EXPECT_EQ(v.text_width, c.tw);
+        EXPECT_EQ(v.text_height, c.th);
+        close_help();
+        open_popup(g_popup_main, -1, 0);
+    }
+    d.shutdown_display();
+    set_host(nullptr);
+}
+
+// The help windows' controls where a player finds them (relative to the
+// window; the full-screen page's to the 800 x 600 layout): the page area
+// (-3), the scrollbar, its arrows up (-1) and down (-2), Back (-4) and
+// Close (-5).
+TEST(HelpWindowControls, EachWindowHasItsControlsInPlace) {
+    register_help_popups();
+    struct Place {
+        int32_t user_id;  // 0: the scrollbar
+        int32_t x, y, w, h;
+    };
+    struct Window {
+        const char* what;
+        const WidgetList* list;
+        std::vector<Place> places;
+    };
+    auto list_of = [](int32_t popup) {
+        const PopupTemplate* t = find_popup_template(popup);
+        return t ? t->list : nullptr;
+    };
+    const Window windows[] = {
+        {"screen 22",
+         &g_help_screen_list,
+         {{-3, 90, 70, 600, 435},
+          {0, 695, 95, 20, 385},
+          {-1, 695, 70, 20, 20},
+          {-2, 695, 485, 20, 20},
+          {-4, 90, 513, 80, 20},
+          {-5, 630, 513, 80, 20}}},
+        {"popup 15",
+         list_of(POPUP_HELP_DOCKED),
+         {{-3, 10, 10, 464, 281},
+          {0, 469, 38, 20, 226},
+          {-1, 469, 17, 20, 20},
+          {-2, 469, 265, 20, 20},
+          {-4, 15, 293, 120, 27},
+          {-5, 369, 293, 120, 27}}},
+        {"popup 28",
+         list_of(POPUP_HELP_LARGE),
+         {{-3, 10, 10, 728, 377},
+          {0, 733, 38, 20, 322},
+          {-1, 733, 17, 20, 20},
+          {-2, 733, 361, 20, 20},
+          {-4, 115, 389, 120, 27},
+          {-5, 533, 389, 120, 27}}},
+        {"popup 26",
+         list_of(POPUP_HELP_BRIEFING),
+         {{-3, 10, 10, 656, 378}, {0, 667, 30, 20, 348}, {-1, 667, 11, 20, 20}, {-2, 667, 381, 20, 20}}},
+        {"popup 25",
+         list_of(POPUP_HELP_TEXT_EDIT),
+         {{0, 375, 35, 20, 135}, {-1, 375, 15, 20, 20}, {-2, 375, 171, 20, 20}, {-5, 270, 200, 120, 27}}},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.what);
+        ASSERT_NE(w.list, nullptr);
+        for (const Place& p : w.places) {
+            SCOPED_TRACE(p.user_id);
+            const Widget* found = nullptr;
+            for (const Widget* c = w.list->table; c->kind != WIDGET_END; ++c) {
+                const bool slider = c->kind == WIDGET_VSLIDER;
+                if (c->kind == WIDGET_FRAME) continue;
+                if ((p.user_id == 0 && slider) || (p.user_id != 0 && !slider && c->user_id == p.user_id)) found = c;
+            }
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->x, p.x);
+            EXPECT_EQ(found->y, p.y);
+            EXPECT_EQ(found->width, p.w);
+            EXPECT_EQ(found->height, p.h);
+        }
+    }
 }
 
 }  // namespace

@@ -53,6 +53,42 @@ TEST_F(HintLineTest, ARefusalOutlivesTooltipsForItsSixSeconds) {
     EXPECT_EQ(g_hint_line.kind, HINT_PLAIN);
 }
 
+// On the unit-command page the hint's band is the panel's, drawn anew from
+// the panel every frame: while a message shows there, and in the frame it
+// ends, the panel is redrawn each frame (so its words show, and none stay
+// after it); on the build menu the hint stands over the map and asks for
+// nothing.
+TEST_F(HintLineTest, OnTheUnitPageAMessageRedrawsThePanelUntilItHasGone) {
+    const ScreenState held = g_screen_state;
+    ScreenState& s = g_screen_state;
+    s.screen = SCREEN_GAME;
+    struct Case {
+        int32_t page;
+        bool redraws;
+    };
+    for (const Case& c : {Case{PANEL_UNIT_COMMANDS, true}, Case{BUILD_PAGE_CASTLE, false}}) {
+        SCOPED_TRACE(c.page);
+        s.sub_screen = c.page;
+        g_hint_line = HintLine{};
+        host_.clock_ms = 1000;
+        hint_line_set(HINT_TEXT, 77, 24, 0, HINT_PRIORITY_REFUSAL, HINT_REFUSAL_MS);
+        for (int32_t i = 0; i < 5; ++i) {
+            s.panel_redraw = 0;
+            frame(1000);
+            EXPECT_EQ(s.panel_redraw, c.redraws ? 1 : 0) << "while it shows, " << i;
+        }
+        s.panel_redraw = 0;
+        host_.clock_ms = 1000 + 6001;
+        hint_line_age();
+        EXPECT_EQ(g_hint_line.kind, HINT_NONE);
+        EXPECT_EQ(s.panel_redraw, c.redraws ? 1 : 0) << "the frame it ends";
+        s.panel_redraw = 0;
+        frame();
+        EXPECT_EQ(s.panel_redraw, 0) << "after it has gone";
+    }
+    g_screen_state = held;
+}
+
 TEST_F(HintLineTest, APerFrameMessageLastsOneFrameAfterItIsNoLongerSet) {
     hint_line_set(HINT_TEXT, 8, 1, 0, HINT_PRIORITY_TOOLTIP, HINT_EVERY_FRAME);
     frame();

@@ -64,6 +64,16 @@ TEST_F(PopupTest, PlacesCentredAboveThePanelOnGameViewsAndByTheLayoutElsewhere) 
         {1024, 768, SCREEN_MAIN_MENU, POPUP_MP_CONNECT, 262, 164, 504, 408},  // (150, 80) + the layout's offset
         {1024, 768, SCREEN_MAIN_MENU, POPUP_PROGRESS, 308, 164, 408, 120},    // x centred, y 80 + 84
         {800, 600, SCREEN_GAME, POPUP_TUTORIAL, 100, 20, 600, 150},           // no frame: no rounding
+        // Kept whole on the screen: the events list (408 x 552 in its frame)
+        // centred above the panel would start at 236 - 276 = -40; the load
+        // list (720 x 408) at 640 x 480 at x 320 - 360 = -40; the side help
+        // at 640 x 480 at (400 - 80, 0 - 60), its right 80 columns off the
+        // screen.
+        {800, 600, SCREEN_GAME, POPUP_FREEBUILD_EVENTS, 196, 0, 408, 552},
+        {800, 600, SCREEN_MAIN_MENU, POPUP_FREEBUILD_EVENTS, 196, 24, 408, 552},  // 300 - 276
+        {640, 480, SCREEN_MAIN_MENU, POPUP_LOAD_GAME, 0, 36, 720, 408},
+        {640, 480, SCREEN_MAIN_MENU, POPUP_HELP_SIDE, 240, 0, 400, 600},
+        {1024, 768, SCREEN_GAME, POPUP_FREEBUILD_EVENTS, 308, 44, 408, 552},  // (768 - 128) / 2 - 276
     };
     for (const Placement& c : cases) {
         screen(c.width, c.height, c.screen);
@@ -90,6 +100,56 @@ TEST_F(PopupTest, UnknownIdsAndMinusOneCloseTheWindow) {
     }
     EXPECT_EQ(find_popup_template(16), nullptr);
     EXPECT_NE(find_popup_template(POPUP_DEBUG_TILE), nullptr);
+}
+
+// Closing a window readies the list of the popup it showed, as opening
+// does: no control left hovered, pressed or dragging, no tooltip, buttons
+// shown pressed only in the frame of the press, the sliders to ask their
+// range again. The same for every way of closing.
+TEST_F(PopupTest, ClosingReadiesTheClosedPopupsList) {
+    static Widget table[3] = {};
+    static WidgetList list;
+    static PopupTemplate popup;
+    constexpr int32_t ID = 4250;
+    static const bool registered = [] {
+        table[0].kind = WIDGET_BUTTON;
+        table[0].width = table[0].height = 20;
+        table[1].kind = WIDGET_HSLIDER;
+        table[1].width = 100;
+        table[1].height = 10;
+        widget_list_bind(list, table);
+        register_popup_template(popup, ID, 100, 100, 200, 100, 0, nullptr, &list);
+        return true;
+    }();
+    (void)registered;
+    struct Case {
+        const char* what;
+        void (*close)();
+    };
+    const Case cases[] = {
+        {"open_popup -1", [] { open_popup(g_popup_main, POPUP_NONE, 0); }},
+        {"open_popup of an id without a template", [] { open_popup(g_popup_main, 16, 0); }},
+        {"open_popup_at -1", [] { open_popup_at(g_popup_main, POPUP_NONE, 10, 10); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open_popup(g_popup_main, ID, 0);
+        table[0].hovered = table[0].pressed = 1;
+        table[1].slider_drag = 7;
+        table[1].slider_value = 40;
+        list.tooltip_state = 2;
+        list.press_timeout = 1000;
+        list.needs_init = 0;
+        c.close();
+        EXPECT_EQ(g_popup_main.open_id, POPUP_NONE);
+        EXPECT_EQ(table[0].hovered, 0);
+        EXPECT_EQ(table[0].pressed, 0);
+        EXPECT_EQ(table[1].slider_drag, -1000);
+        EXPECT_EQ(table[1].slider_value, 0);
+        EXPECT_EQ(list.tooltip_state, 0);
+        EXPECT_EQ(list.press_timeout, 0);
+        EXPECT_EQ(list.needs_init, 1);
+    }
 }
 
 TEST_F(PopupTest, OpeningClosesTheMenuPanelsUnlessKept) {
@@ -304,6 +364,19 @@ TEST(SliderScale, NarrowRangesAreLinearWideOnesGiveTheLowestFifthFourPositionsAU
     EXPECT_EQ(slider_value_at(0, 1000, 800), 200);
     EXPECT_EQ(slider_value_at(0, 1000, 1200), 600);
     EXPECT_EQ(slider_value_at(0, 1000, 1600), 1000);
+    // 200 units is the widest linear range; 201 is compressed.
+    EXPECT_EQ(slider_scale_end(0, 200), 200);
+    EXPECT_EQ(slider_position_of(0, 200, 150), 150);
+    EXPECT_EQ(slider_value_at(0, 200, 150), 150);
+    EXPECT_EQ(slider_scale_end(0, 201), 321);         // 201 + 603 / 5
+    EXPECT_EQ(slider_position_of(0, 201, 150), 270);  // 150 + 120
+    EXPECT_EQ(slider_position_of(0, 201, 40), 160);   // 4 x 40: 40 is the lowest fifth's top
+    EXPECT_EQ(slider_value_at(0, 201, 270), 150);
+    EXPECT_EQ(slider_value_at(0, 201, 160), 40);
+    // Inside the lowest fifth, four positions a unit; up to half the scale a
+    // position is a quarter unit.
+    EXPECT_EQ(slider_position_of(0, 1000, 190), 760);
+    EXPECT_EQ(slider_value_at(0, 1000, 600), 150);
     // With an offset range the values keep their minimum.
     EXPECT_EQ(slider_position_of(50, 1050, 250), 800);
     EXPECT_EQ(slider_value_at(50, 1050, 1200), 650);
@@ -335,7 +408,12 @@ TEST_F(PopupTest, TheSliderPopupWritesItsTargetOnTheCompressedScaleAndClosesOnAC
     slider.on_slider(0, SLIDER_PAGE_STEP, &min, &max, &step);
     EXPECT_EQ(step, 1);
 
+    // A narrow range pages by one unit.
     int16_t small = 0;
+    init_slider_popup_short(g_popup_slider, 0, 50, 20, &small, nullptr);
+    step = 20;
+    slider.on_slider(0, SLIDER_PAGE_STEP, &min, &max, &step);
+    EXPECT_EQ(step, 1);
     init_slider_popup_short(g_popup_slider, 0, 50, 20, &small, nullptr);
     value = 33;
     slider.on_slider(0, SLIDER_DRAGGED, &min, &max, &value);

@@ -27,6 +27,7 @@
 #include "ui/ingame/build_menu.h"
 #include "ui/hint_line.h"
 #include "ui/ingame/map_pointer.h"
+#include "ui/notice_receiver.h"
 #include "ui/screens.h"
 #include "ui/uc_layout.h"
 #include "ui/widgets.h"
@@ -93,6 +94,10 @@ protected:
         g_world_view.wall_under_mouse = 0;
         g_world_map.pointer_mode = 0;
         set_ack_voice(&voice_);
+        // What the world's reset told the interface is done with: a screen
+        // change would take it up and reset the pointer in the middle of a
+        // test.
+        drain_game_notices();
     }
     void TearDown() override {
         set_ack_voice(nullptr);
@@ -613,6 +618,46 @@ TEST_F(TroopControlTest, MeleeTroopsReachOnlyWhatTheyCanWalkTo) {
     EXPECT_EQ(g_cursor_set.hover_kind, 5) << "the refused pointer";
 }
 
+// Ground the selection cannot get to shows the refused pointer; a click
+// there still sends the move (the troops answer that they cannot get there,
+// their line 9), and the hint line shows those words for 6 seconds (group
+// 77, item 24) with the refusals' priority. A move they can make shows no
+// such hint.
+TEST_F(TroopControlTest, AMoveTheTroopsCannotMakeIsAnsweredOnTheHintLine) {
+    person(1, PERSON_SPEARMAN, 100, 100, true);
+    selection_made();
+    for (int32_t y = 117; y <= 123; ++y)
+        for (int32_t x = 117; x <= 123; ++x) g_world_map.region_id[tile_at(x, y)] = 2;
+    struct Case {
+        int32_t x, y;
+        int32_t hover_kind;
+        bool hint;
+    };
+    for (const Case& c : {Case{120, 120, 5, true}, Case{110, 110, 3, false}}) {
+        SCOPED_TRACE(c.x);
+        g_hint_line = HintLine{};
+        g_net_session.reset_chore_ring();
+        voice_.heard.clear();
+        host_.clock_ms += 1000;
+        pick_at(-100, -100);
+        frame_at(c.x, c.y);
+        EXPECT_EQ(g_cursor_set.hover_kind, c.hover_kind);
+        EXPECT_EQ(g_hint_line.kind, HINT_NONE) << "nothing said before the click";
+        click_at(c.x, c.y);
+        EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_MOVE_ORDER, {GROUP, c.x, c.y, 0, 1})}));
+        if (c.hint) {
+            EXPECT_EQ(voice_.heard, (std::vector<int32_t>{PERSON_SPEARMAN * 100 + 9})) << "the spoken answer";
+            EXPECT_EQ(g_hint_line.kind, HINT_TEXT);
+            EXPECT_EQ(g_hint_line.text_group, 77);
+            EXPECT_EQ(g_hint_line.text_index, 24);
+            EXPECT_EQ(g_hint_line.timeout, 6000);
+            EXPECT_EQ(g_hint_line.priority, HINT_PRIORITY_REFUSAL);
+        } else {
+            EXPECT_EQ(g_hint_line.text_index, 0);
+        }
+    }
+}
+
 // The sally: water across row 200 but for a wooden gate (origin (150, 199),
 // the way through in column 151). Spearmen north of it reach an enemy, and
 // an enemy's house, south of it through their own open gate; not through a
@@ -955,6 +1000,100 @@ TEST_F(TroopControlTest, ADoubleClickOnAnOwnSoldierSelectsHisKindOnScreen) {
     EXPECT_NE(g_chimp_manager.slots[a].selected, 0);
     EXPECT_NE(g_chimp_manager.slots[b].selected, 0) << "the other spearman on screen";
     EXPECT_EQ(g_chimp_manager.slots[c].selected, 0) << "not the archer";
+}
+
+// A press on an own soldier where a move would go starts the selection
+// afresh with him alone, whether he was among the selected or not: at once
+// on this machine, and in the player's synchronised selection once the
+// commands ran (the release comes before any tick, while the clearing
+// command still waits: he and the others still count as in the old one
+// then). No move is ordered; the unit page's pointer has troops again.
+TEST_F(TroopControlTest, APressOnAnOwnSoldierStartsTheSelectionAfreshWithHim) {
+    struct Case {
+        const char* what;
+        bool selected;
+    };
+    for (const Case& k : {Case{"already selected", true}, Case{"not selected", false}}) {
+        SCOPED_TRACE(k.what);
+        for (int32_t p = 1; p < CHIMP_SLOTS; ++p) g_chimp_manager.slots[p] = Chimp{};
+        g_chimp_manager.selected_count = 0;
+        g_chimp_manager.sync_selection_count[1] = 0;
+        g_cursor_set = CursorSet{};
+        reset_map_pointer();
+        g_net_session.reset_chore_ring();
+        host_.clock_ms += 10000;
+        // Two selected spearmen and the one pressed on, drawn at (260, 200).
+        const int32_t a = person(1, PERSON_SPEARMAN, 150, 150, true, 200, 200);
+        const int32_t b = person(1, PERSON_SPEARMAN, 152, 150, true, 230, 200);
+        const int32_t him = person(1, PERSON_SPEARMAN, 160, 150, k.selected, 260, 200);
+        for (const int32_t p : {a, b, him})
+            if (g_chimp_manager.slots[p].selected != 0) g_chimp_manager.slots[p].sync_selection_player = 1;
+        selection_made();
+
+        pick_at(265, 210);
+        frame_at(160, 150, true);
+        host_.clock_ms += 100;
+        frame_at(160, 150, false, true);
+        EXPECT_NE(g_chimp_manager.slots[him].selected, 0);
+        EXPECT_EQ(g_chimp_manager.slots[a].selected, 0);
+        EXPECT_EQ(g_chimp_manager.slots[b].selected, 0);
+        EXPECT_EQ(g_chimp_manager.selected_count, 1);
+        EXPECT_EQ(g_map_pointer.pointer_state, POINTER_TROOPS_SELECTED);
+        std::vector<int32_t> types;
+        for (const Queued& q : queued()) types.push_back(q.type);
+        ASSERT_EQ(types, (std::vector<int32_t>{CHORE_TRIM_SELECTION, CHORE_SEND_SELECTION})) << "no move";
+        EXPECT_EQ(queued().front(), direct(CHORE_TRIM_SELECTION, {0, 0}));
+
+        ++tick_counter;
+        g_net_session.run_due_chores();
+        EXPECT_EQ(g_chimp_manager.slots[him].sync_selection_player, 1);
+        EXPECT_EQ(g_chimp_manager.slots[a].sync_selection_player, 0);
+        EXPECT_EQ(g_chimp_manager.slots[b].sync_selection_player, 0);
+        EXPECT_EQ(g_chimp_manager.sync_selection_count[1], 1);
+    }
+}
+
+// With troops selected a box dragged from open ground selects anew: held
+// and grown past 16 pixels it drops the selection (command 15) and, let go,
+// selects what it holds and sends it (command 16); no move is ordered. A
+// press let go where it was pressed stays a click: the move.
+TEST_F(TroopControlTest, ABoxDraggedWithTroopsSelectedSelectsAnew) {
+    const int32_t a = person(1, PERSON_SPEARMAN, 150, 150, true, 200, 200);
+    const int32_t b = person(1, PERSON_SPEARMAN, 160, 150, false, 300, 200);
+    g_chimp_manager.slots[a].sync_selection_player = 1;
+    selection_made();
+    // One frame with the left button's state as given, the pointer over the
+    // view's point (sx, sy) and tile (x, y).
+    const auto mouse_frame = [&](int32_t sx, int32_t sy, bool pressed, bool held, bool released) {
+        pick_at(sx, sy);
+        WorldView& v = g_world_view;
+        v.mouse_tile_x = 156, v.mouse_tile_y = 140;
+        v.mouse_tile = tile_at(156, 140);
+        CursorSet& c = g_cursor_set;
+        c.left_pressed = pressed ? 1 : 0;
+        c.left_held = held ? 1 : 0;
+        c.left_released = released ? 1 : 0;
+        on_map_pointer_frame(0);
+        host_.clock_ms += 100;
+    };
+    mouse_frame(280, 180, true, true, false);
+    mouse_frame(300, 210, false, true, false);
+    mouse_frame(320, 240, false, true, false);
+    mouse_frame(320, 240, false, false, true);
+    mouse_frame(320, 240, false, false, false);
+    EXPECT_EQ(g_chimp_manager.slots[a].selected, 0);
+    EXPECT_NE(g_chimp_manager.slots[b].selected, 0) << "the one in the box";
+    EXPECT_EQ(g_map_pointer.pointer_state, POINTER_TROOPS_SELECTED);
+    std::vector<int32_t> types;
+    for (const Queued& q : queued()) types.push_back(q.type);
+    EXPECT_EQ(types, (std::vector<int32_t>{CHORE_TRIM_SELECTION, CHORE_SEND_SELECTION})) << "no move";
+
+    // A press let go where it was pressed: the move to its tile.
+    g_net_session.reset_chore_ring();
+    mouse_frame(250, 180, true, true, false);
+    mouse_frame(250, 180, false, false, true);
+    EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_MOVE_ORDER, {local_selection_group(), 156, 140, 0, 1})}));
+    EXPECT_EQ(g_cursor_set.drag_state, 0) << "no box left open";
 }
 
 // A double click is two clicks at most 500 ms apart: two move clicks on one

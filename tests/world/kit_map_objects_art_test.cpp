@@ -79,9 +79,12 @@ const Drawn DRAWN[] = {
     // marks 213-220 with their masks 8 later; the route's waypoints 97-106
     // and the rings around targets 229-244, each masked 16 frames on; the
     // tutorial's hand 261-280; the busy icon 281-312.
-    {"floats_new", {{1, 64}, {97, 106}, {113, 180}, {213, 260}, {261, 312}}},
-    // A moat target's marker on its tile and its mask.
-    {"cursors", {{78, 78}, {94, 94}}},
+    // The map pointer's refusal 65 and its move onto a wall top 181, each
+    // masked by the next frame.
+    {"floats_new", {{1, 66}, {97, 106}, {113, 182}, {213, 260}, {261, 312}}},
+    // The map pointer's attack and its mask; a moat target's marker on its
+    // tile and its mask.
+    {"cursors", {{32, 33}, {78, 78}, {94, 94}}},
     // The campground's gauge for -50 to +50 (1-101) and its masks 101
     // later; the alert icon's 8 frames (203-210) and their masks.
     {"float_pop_circ", {{1, 218}}},
@@ -179,17 +182,27 @@ const Drawn MASKS[] = {
     {"blast3", {{81, 151}}},
     {"puff of smoke", {{9, 16}}},
     {"body_disease", {{17, 32}}},
-    {"floats_new", {{17, 32}, {49, 64}, {113, 116}, {133, 148}, {165, 180}, {221, 228}, {245, 260}, {297, 312}}},
+    {"floats_new",
+     {{17, 32},
+      {49, 64},
+      {66, 66},
+      {113, 116},
+      {133, 148},
+      {165, 180},
+      {182, 182},
+      {221, 228},
+      {245, 260},
+      {297, 312}}},
     {"float_pop_circ", {{102, 202}, {211, 218}}},
-    {"cursors", {{94, 94}}},
+    {"cursors", {{33, 33}, {94, 94}}},
 };
 const Drawn SHAPED[] = {
     {"blast3", {{1, 71}}},
     {"puff of smoke", {{1, 8}}},
     {"body_disease", {{1, 16}}},
-    {"floats_new", {{1, 16}, {33, 48}, {97, 106}, {149, 164}, {213, 220}, {281, 296}}},
+    {"floats_new", {{1, 16}, {33, 48}, {65, 65}, {97, 106}, {149, 164}, {181, 181}, {213, 220}, {281, 296}}},
     {"float_pop_circ", {{1, 101}, {203, 210}}},
-    {"cursors", {{78, 78}}},
+    {"cursors", {{32, 32}, {78, 78}}},
 };
 
 TEST_F(KitMapObjectsArt, MasksHoldOnlyBlueAndThePicturesTheyShapeOtherColours) {
@@ -214,6 +227,34 @@ TEST_F(KitMapObjectsArt, MasksHoldOnlyBlueAndThePicturesTheyShapeOtherColours) {
                     }
                 }
         }
+}
+
+// The map pointer's refusal (frame 65 of floats_new) is red at its heart:
+// a ring struck through, red on most of the pixels it covers, not a marker
+// of some other meaning; its attack (frame 32 of the cursors) carries a red
+// ring too, and the two differ.
+TEST_F(KitMapObjectsArt, ThePointersRefusalIsARedSignAndDiffersFromItsAttack) {
+    ASSERT_TRUE(load("floats_new"));
+    ASSERT_TRUE(load("cursors"));
+    const auto reds = [](const std::vector<uint16_t>& px, int& drawn) {
+        int n = 0;
+        drawn = 0;
+        for (uint16_t v : px) {
+            if (v == test::SpriteFixture::BACKGROUND) continue;
+            ++drawn;
+            const int r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+            if (r >= 24 && g <= 8 && b <= 8) ++n;
+        }
+        return n;
+    };
+    int w = 0, h = 0, drawn = 0;
+    const std::vector<uint16_t> refused = pixels(list_number("floats_new"), 65, w, h);
+    EXPECT_GT(2 * reds(refused, drawn), drawn) << "the refusal is mostly red";
+    EXPECT_GE(w, 16);
+    EXPECT_GE(h, 16);
+    const std::vector<uint16_t> attack = pixels(list_number("cursors"), 32, w, h);
+    EXPECT_GT(reds(attack, drawn), 0);
+    EXPECT_NE(attack, refused);
 }
 
 TEST_F(KitMapObjectsArt, EveryFrameTheGameDrawsIsInTheKitAndShowsNoFrameNumber) {

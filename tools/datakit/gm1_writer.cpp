@@ -444,6 +444,33 @@ void add_rock_chip(Gm1Writer& g, int frame) {
     g.add(header(c.w, c.h), encode_rle16(c));
 }
 
+// The map pointer's attack (and fire) pointer, frame 32 of the cursors, and
+// its mask (33, the shape in full blue): two swords crossed over a red
+// target ring, drawn from the pointer's point down and right.
+Canvas attack_sign(bool mask) {
+    Canvas c(24, 24);
+    const int32_t ink = mask ? rgb555(0, 0, 255) : INK;
+    const int32_t red = mask ? ink : rgb555(235, 40, 30), blade = mask ? ink : rgb555(220, 224, 232),
+                  hilt = mask ? ink : rgb555(150, 100, 50);
+    for (int k = 0; k < 32; ++k) {
+        const double a = k * 3.14159265358979 / 16;
+        c.set(12 + static_cast<int>(std::lround(10 * std::cos(a))),
+              12 + static_cast<int>(std::lround(10 * std::sin(a))), red);
+        c.set(12 + static_cast<int>(std::lround(11 * std::cos(a))),
+              12 + static_cast<int>(std::lround(11 * std::sin(a))), ink);
+    }
+    for (int k = 0; k <= 14; ++k) {
+        // The blades from the top corners to the crossguards, ink beside them.
+        c.set(4 + k, 3 + k, blade), c.set(5 + k, 3 + k, ink);
+        c.set(19 - k, 3 + k, blade), c.set(18 - k, 3 + k, ink);
+    }
+    draw_line(c, {13, 15}, {19, 21}, hilt);
+    draw_line(c, {10, 15}, {4, 21}, hilt);
+    draw_line(c, {15, 16}, {19, 12}, ink);
+    draw_line(c, {8, 16}, {4, 12}, ink);
+    return c;
+}
+
 void add_cursor(Gm1Writer& g, int frame) {
     Canvas c(24, 24);
     for (int y = 0; y < 14; ++y) {
@@ -618,9 +645,13 @@ bool write_sprite_collections(const std::string& folder) {
                     break;
                 case Art::Tree: add_tree(g, f); break;
                 case Art::Cursor:
-                    // The marker of a moat target (drawn on its tile through
-                    // frame 94, its mask), else the numbered pointers.
-                    if (name == "cursors" && (f == 78 || f == 94)) {
+                    // The map pointer's attack (its mask 33), the marker of a
+                    // moat target (drawn on its tile through frame 94, its
+                    // mask), else the numbered pointers.
+                    if (name == "cursors" && (f == 32 || f == 33)) {
+                        const Canvas a = attack_sign(f == 33);
+                        g.add(header(a.w, a.h), encode_rle16(a));
+                    } else if (name == "cursors" && (f == 78 || f == 94)) {
                         Canvas m = moat_target_marker();
                         if (f == 94)
                             for (int32_t& v : m.px)

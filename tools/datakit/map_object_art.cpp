@@ -526,10 +526,48 @@ Canvas hourglass(int step) {
 
 }  // namespace
 
+// The map pointer's refusal: troops cannot carry out what a click there
+// would order. A red ring struck through from its top left, outlined in
+// ink so that it shows on grass, sand and stone alike; drawn from the
+// pointer's point down and right, clear of the arrow.
+Canvas refused_sign() {
+    Canvas c(24, 24);
+    c.disc(12, 12, 11, MARK_INK);
+    c.disc(12, 12, 10, rgb555(235, 30, 30));
+    c.disc(12, 12, 7, MARK_INK);
+    c.disc(12, 12, 6, CLEAR);
+    for (int k = -7; k <= 7; ++k) {
+        for (int d = -2; d <= 2; ++d) c.set(12 + k + d, 12 + k, std::abs(d) == 2 ? MARK_INK : rgb555(235, 30, 30));
+    }
+    return c;
+}
+
+// A move onto the top of a wall or a tower: an arrow up onto a crenel.
+Canvas wall_top_sign() {
+    Canvas c(24, 24);
+    const uint16_t stone = rgb555(170, 170, 176), green = rgb555(70, 200, 80);
+    c.fill(2, 16, 20, 7, MARK_INK);
+    c.fill(3, 17, 18, 5, stone);
+    c.fill(2, 13, 5, 4, MARK_INK), c.fill(3, 14, 3, 3, stone);
+    c.fill(17, 13, 5, 4, MARK_INK), c.fill(18, 14, 3, 3, stone);
+    fill_poly(c, {{12, 1}, {19, 8}, {15, 8}, {15, 14}, {9, 14}, {9, 8}, {5, 8}}, green);
+    draw_line(c, {12, 1}, {19, 8}, MARK_INK);
+    draw_line(c, {12, 1}, {5, 8}, MARK_INK);
+    draw_line(c, {9, 8}, {9, 14}, MARK_INK);
+    draw_line(c, {15, 8}, {15, 14}, MARK_INK);
+    return c;
+}
+
 Canvas map_marker(int frame) {
     // Pictures and, 16 (hit stars: 8) frames later, their masks. The rings
     // of targets to go to (117-122) also serve as the masks of the route's
     // last waypoints: drawn in a colour of full blue, they are masks too.
+    // The pointer's refusal (65) and its move onto a wall top (181) are
+    // single pictures, each masked by the frame after it.
+    if (frame == 65) return refused_sign();
+    if (frame == 66) return full_mask(refused_sign());
+    if (frame == 181) return wall_top_sign();
+    if (frame == 182) return full_mask(wall_top_sign());
     if (frame >= 1 && frame <= 16) return pointing_arrow(frame - 1, rgb555(250, 210, 50));
     if (frame >= 17 && frame <= 32) return full_mask(pointing_arrow(frame - 17, 0));
     if (frame >= 33 && frame <= 48) return chevron(frame - 33);

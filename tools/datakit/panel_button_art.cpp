@@ -311,7 +311,15 @@ void page_widget(Adder& a, const Widget& w) {
                 for (int x = 15; x < 29; x += 3) c.fill(x, 10, 1, 18, rgb555(60, 40, 20));
         };
         a.put(coll, base, face(44, 44, Look::Plain, word, draw));
-        a.put(coll, base + 1, face(44, 44, Look::Down, word, draw));
+        // Pressed, the button shows the state the gate is in: pushed in and
+        // ringed in gold, two pixels wide, so that it stands out from the
+        // other at a glance.
+        const auto ringed = [&](Canvas& c) {
+            c.frame(1, 1, 42, 42, RIM);
+            c.frame(2, 2, 40, 40, RIM);
+            draw(c);
+        };
+        a.put(coll, base + 1, face(44, 44, Look::Down, word, ringed));
     } else if (w.on_input == show_market_page) {
         struct Page {
             int32_t page;
@@ -406,14 +414,20 @@ void page_icons(Adder& a) {
     }
     // The inn's ale (169, also the goods column's picture of ale, 141 + 2 x
     // 14: named as the column's other goods, and no wider than the room
-    // before the inn page's ale count 20 pixels on), the food report's tick
-    // over a chosen food.
+    // before the inn page's ale count 20 pixels on); the cross over what is
+    // not had: a food the food report withholds, a second product or a
+    // troop the scenario editor switches off.
     {
         a.put(icons, 169, good_picture(GOOD_ALE, 20, 24));
-        Canvas t(16, 16);
-        draw_line(t, {2, 8}, {6, 13}, rgb555(30, 160, 40));
-        draw_line(t, {6, 13}, {14, 2}, rgb555(30, 160, 40));
-        draw_line(t, {3, 8}, {7, 13}, rgb555(30, 160, 40));
+        constexpr int N = 24;
+        Canvas t(N, N);
+        for (int pass = 0; pass < 2; ++pass)  // the dark rims, then the red strokes over them
+            for (int i = 0; i < N; ++i)
+                for (int k = pass == 0 ? -3 : -2; k <= (pass == 0 ? 3 : 2); ++k) {
+                    const int32_t v = pass == 0 ? INK : rgb555(210, 30, 30);
+                    t.set(i + k, i, v);
+                    t.set(N - 1 - i - k, i, v);
+                }
         a.put(icons, 45, t);
     }
     // The market: each good's icon lit under the pointer (the frame after
@@ -498,6 +512,63 @@ void briefing_icons(Adder& a) {
         Canvas fill(W, H, RIM);
         fill.fill(0, 2, W, 4, GOLD);
         a.put(bars, 4, fill);
+    }
+}
+
+// A crossbow, a pike or a mace, large, about (45, 30) of a toggle's face.
+void draw_weapon(Canvas& c, int32_t good) {
+    const uint16_t shaft = rgb555(130, 84, 40), iron = rgb555(96, 96, 108);
+    auto thick = [&](Pt a, Pt b, int w, uint16_t v) {
+        for (int k = 0; k < w; ++k) draw_line(c, {a.x + k, a.y}, {b.x + k, b.y}, v);
+    };
+    switch (good) {
+        case GOOD_CROSSBOWS:
+            thick({44, 14}, {44, 50}, 3, shaft);  // the stock
+            for (int x = -20; x <= 20; ++x) {     // the bow, bent forward
+                const int y = 22 + x * x / 50;
+                c.fill(45 + x, y, 1, 3, STEEL);
+                c.set(45 + x, y + 3, INK);
+            }
+            draw_line(c, {25, 30}, {45, 36}, INK);  // the string, drawn back
+            draw_line(c, {65, 30}, {45, 36}, INK);
+            c.fill(45, 10, 1, 24, INK);  // the bolt
+            fill_poly(c, {{45, 6}, {42, 11}, {48, 11}}, STEEL);
+            break;
+        case GOOD_PIKES:
+            thick({24, 54}, {62, 16}, 2, shaft);
+            fill_poly(c, {{68, 8}, {59, 14}, {64, 19}}, STEEL);
+            break;
+        default:  // the mace
+            thick({30, 52}, {52, 24}, 3, shaft);
+            for (const Pt& p : {Pt{56, 10}, Pt{66, 20}, Pt{56, 30}, Pt{46, 20}, Pt{49, 13}, Pt{63, 13}, Pt{63, 27}})
+                draw_line(c, {56, 20}, p, INK);
+            c.disc(56, 20, 7, iron);
+            c.disc(54, 18, 2, STEEL);
+            break;
+    }
+}
+
+// The scenario editor's workshop toggles (sprite buttons 457, 458, 459:
+// frames 416, 420, 418 of interface_icons2, each lit one frame on): the
+// second product a workshop may make, drawn large and named with the
+// workshop that makes it.
+void workshop_toggles(Adder& a) {
+    struct Toggle {
+        int32_t style, good;
+        const char* product;
+        const char* workshop;
+    };
+    for (const Toggle& t :
+         {Toggle{457, GOOD_CROSSBOWS, "Crossbows", "Fletcher"}, Toggle{458, GOOD_PIKES, "Pikes", "Pole turner"},
+          Toggle{459, GOOD_MACES, "Maces", "Blacksmith"}}) {
+        constexpr int W = 90, H = 90;
+        auto draw = [&](Canvas& c) {
+            c.disc(W / 2, 30, 24, rgb555(236, 226, 196));
+            draw_weapon(c, t.good);
+            c.text((W - Canvas::text_width(t.product)) / 2, 60, t.product, INK);
+            small_text(c, (W - small_text_width(t.workshop)) / 2, 74, t.workshop, rgb555(90, 60, 30));
+        };
+        a.button(t.style, face(W, H, Look::Plain, "", draw), face(W, H, Look::Lit, "", draw));
     }
 }
 
@@ -624,6 +695,7 @@ void add_panel_page_art(std::map<ArtKey, Canvas>& out) {
     }
     page_icons(a);
     briefing_icons(a);
+    workshop_toggles(a);
     unit_page_art(a);
 }
 

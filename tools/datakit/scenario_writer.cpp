@@ -26,7 +26,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace vk::datakit {
 
@@ -44,7 +46,7 @@ struct Message {
 };
 
 // Message 0 is left empty; the descriptions of the custom maps are 1..5
-// and 9; 10 is the bailiff's advice in "A Village to Feed".
+// and 9; the adviser's words follow from 10 (ADVISER_MESSAGES).
 const Message MESSAGES[] = {
     {0, 0, nullptr},
     {3, 1, "Open meadows by a quiet river. Build your town at your own pace: no enemy will come."},
@@ -60,9 +62,33 @@ const Message MESSAGES[] = {
     {5, 1, "Your walls will not hold, little lord!"},
     {22, 1, "The granary is running low, sire."},
     {3, 6, "The raiders of the moor fled at the news of your coming: the march is yours the day you arrive."},
-    {4, VILLAGE_PILES_ADVICE_SPEECH, VILLAGE_PILES_ADVICE},
 };
-constexpr int32_t VILLAGE_PILES_MESSAGE = 10;
+constexpr int32_t SPEAKER_ADVISER = 4;
+
+// A time limit in the scenario's own events: the adviser's warning three
+// months before the limit (a message trigger dated then) and, at the limit,
+// his word that the time has run out followed by the defeat (the trigger
+// that plays its message and then loses the mission at the end of that
+// month). The limit is the month (0..11) and year of that trigger.
+constexpr int32_t TIME_LIMIT_WARNING_MONTHS = 3;
+
+void add_time_limit(int32_t month, int32_t year, int32_t warning, int32_t time_up) {
+    ScenarioEvent end{};
+    end.kind = EVENT_TRIGGER;
+    end.year = year;
+    end.month = month;
+    end.message = time_up;
+    end.trigger.action = TRIGGER_ACTION_MESSAGE_THEN_DEFEAT;
+    end.trigger.conditions[TRIGGER_COND_DATE].on = 1;
+    scenario_add_event(end);
+    ScenarioEvent warn = end;
+    const int32_t months = year * 12 + month - TIME_LIMIT_WARNING_MONTHS;
+    warn.year = months / 12;
+    warn.month = months % 12;
+    warn.message = warning;
+    warn.trigger.action = TRIGGER_ACTION_MESSAGE;
+    scenario_add_event(warn);
+}
 
 // The town maps' land for the economy, on the coast fixture (sea in the
 // west, land from x = 166, the playable diamond around (200, 200)): open
@@ -80,6 +106,8 @@ constexpr int32_t BORDER_KEEP_X = 224, BORDER_KEEP_Y = 222;
 constexpr int32_t BORDER_ARCHERS = 10;
 // The bought army's siege: the castle is to be taken before December.
 constexpr int32_t RAVENHOLD_DEADLINE_MONTH = 11;
+// The river town's gold is to be gathered before the winter of 1070.
+constexpr int32_t TRADEWATER_DEADLINE_MONTH = 10, TRADEWATER_DEADLINE_YEAR = 1070;
 
 void flag_area(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t flags) {
     WorldMap& m = g_world_map;
@@ -159,13 +187,8 @@ void set_start_values(const CustomMap& map) {
             win.trigger.action = TRIGGER_ACTION_VICTORY;
             win.trigger.conditions[TRIGGER_COND_GOLD] = {2000, 0, 1};
             scenario_add_event(win);
-            ScenarioEvent lose = win;
-            lose.year = 1070;
-            lose.month = 10;
-            lose.trigger.action = TRIGGER_ACTION_DEFEAT;
-            lose.trigger.conditions[TRIGGER_COND_GOLD] = {};
-            lose.trigger.conditions[TRIGGER_COND_DATE].on = 1;
-            scenario_add_event(lose);
+            add_time_limit(TRADEWATER_DEADLINE_MONTH, TRADEWATER_DEADLINE_YEAR, MESSAGE_TRADEWATER_WARNING,
+                           MESSAGE_TRADEWATER_TIME_UP);
             break;
         }
         case 1: {
@@ -215,14 +238,7 @@ void set_start_values(const CustomMap& map) {
                 s.starting_troops[4] = 10;  // macemen
                 s.starting_troops[5] = 8;   // swordsmen
                 // The castle must be taken before December.
-                ScenarioEvent deadline{};
-                deadline.kind = EVENT_TRIGGER;
-                deadline.year = 1066;
-                deadline.month = RAVENHOLD_DEADLINE_MONTH;
-                deadline.message = -1;
-                deadline.trigger.action = TRIGGER_ACTION_DEFEAT;
-                deadline.trigger.conditions[TRIGGER_COND_DATE].on = 1;
-                scenario_add_event(deadline);
+                add_time_limit(RAVENHOLD_DEADLINE_MONTH, 1066, MESSAGE_RAVENHOLD_WARNING, MESSAGE_RAVENHOLD_TIME_UP);
             }
             if (!map.army_purchase) {
                 // 38 persons: the engineers build two catapults and a siege
@@ -372,10 +388,18 @@ bool build_border_keep() {
 }  // namespace
 
 std::vector<uint8_t> build_message_library() {
+    // The adviser's words take the numbers after the table's, in order.
+    std::vector<Message> all(std::begin(MESSAGES), std::end(MESSAGES));
+    for (const AdviserMessage& a : ADVISER_MESSAGES) {
+        if (a.number != static_cast<int32_t>(all.size())) {
+            std::fprintf(stderr, "datakit: the adviser's message %d is not number %zu\n", a.number, all.size());
+            return {};
+        }
+        all.push_back(Message{SPEAKER_ADVISER, a.speech, a.text});
+    }
     std::vector<uint8_t> out;
-    const int32_t n = static_cast<int32_t>(sizeof MESSAGES / sizeof MESSAGES[0]);
-    put_i32(out, n);
-    for (const Message& m : MESSAGES) {
+    put_i32(out, static_cast<int32_t>(all.size()));
+    for (const Message& m : all) {
         put_i32(out, m.kind);
         if (m.kind == 0) continue;
         const int32_t length = static_cast<int32_t>(std::strlen(m.text));
@@ -393,7 +417,7 @@ std::vector<uint8_t> build_message_library() {
 
 bool write_message_library(const std::string& folder) {
     const std::vector<uint8_t> bytes = build_message_library();
-    return write_file(folder, "valdremark.mlb", bytes.data(), bytes.size());
+    return !bytes.empty() && write_file(folder, "valdremark.mlb", bytes.data(), bytes.size());
 }
 
 bool write_custom_maps(const std::string& folder) {
@@ -491,10 +515,16 @@ bool write_tutorial_map(const std::string& folder) {
 
 // The campaigns' first missions: the town land of the coast, each won by
 // one goal of the economy (the lists offer a mission once the one before is
-// won) and lost when its time runs out: the defeat comes at the first pass
-// of its month, counted from the start (March 1066). A military mission is
-// lost with its lord as well. Military missions 1 and 2, economic missions
-// 33 and 34.
+// won) and lost when its time runs out: at the first pass of its last month,
+// counted from the start (March 1066), the adviser says the time has run
+// out, and the defeat follows at that month's end; he warns three months
+// before. A military mission is lost with its lord as well. Military
+// missions 1 and 2, economic missions 33 and 34.
+//
+// "The Burned Village" asks for 30 people. Peasants come only while fewer
+// than 24 sit idle at the campfire: a village of houses for thirty with
+// three workplaces stops at 27, with six it grows to the goal. The steward
+// says so a month in, while the village goes up.
 //
 // "A Village to Feed" asks for a store of 100 bread. A wheat farm's first
 // sheaves come some eight months after it is placed (its 36 tiles sown one
@@ -513,25 +543,53 @@ bool write_tutorial_map(const std::string& folder) {
 // the bread kept back from the people (the granary's food switch) the
 // village's own loaves count whole, and the town a player builds first
 // (three wheat farms, a mill, two bakeries and a house) wins in about 13.
-struct CampaignMap {
-    int32_t mission;
-    const char* title;
-    int32_t condition;  // the winning trigger's one condition
-    int32_t amount;
-    int32_t parameter;  // the good of a goods condition
-    int32_t months;     // the time allowed
-    int32_t wheat;      // start goods beyond the four missions' own
-    int32_t apples;
-    int32_t advice;  // a message of the library a month in, 0 none
+const CampaignMission CAMPAIGN_MISSIONS[] = {
+    {1, "The Burned Village", TRIGGER_COND_POPULATION, 30, 0, 18, 0, 0, MESSAGE_BURNED_VILLAGE_WORK,
+     MESSAGE_BURNED_VILLAGE_WARNING, MESSAGE_BURNED_VILLAGE_TIME_UP},
+    {2, "A Roof for the Winter", TRIGGER_COND_GOLD, 1500, 0, 24, 0, 0, 0, MESSAGE_ROOF_WARNING, MESSAGE_ROOF_TIME_UP},
+    {33, "A Village to Feed", TRIGGER_COND_FOOD, 100, GOOD_BREAD, 24, 8, 100, MESSAGE_VILLAGE_PILES,
+     MESSAGE_VILLAGE_WARNING, MESSAGE_VILLAGE_TIME_UP},
+    {34, "The Wool Road", TRIGGER_COND_GOLD, 2500, 0, 24, 0, 0, 0, MESSAGE_WOOL_WARNING, MESSAGE_WOOL_TIME_UP},
 };
-constexpr int32_t CAMPAIGN_START_MONTH = 2;
-constexpr CampaignMap CAMPAIGN_MAPS[] = {
-    {1, "The Burned Village", TRIGGER_COND_POPULATION, 30, 0, 18, 0, 0, 0},
-    {2, "A Roof for the Winter", TRIGGER_COND_GOLD, 1500, 0, 24, 0, 0, 0},
-    {33, "A Village to Feed", TRIGGER_COND_FOOD, 100, GOOD_BREAD, 24, 8, 100, VILLAGE_PILES_MESSAGE},
-    {34, "The Wool Road", TRIGGER_COND_GOLD, 2500, 0, 24, 0, 0, 0},
-};
+const size_t CAMPAIGN_MISSION_COUNT = std::size(CAMPAIGN_MISSIONS);
+
+namespace {
+
 constexpr bool campaign_military(int32_t mission) { return mission >= 1 && mission <= 21; }
+
+// The events of one campaign mission.
+void add_campaign_events(const CampaignMission& c) {
+    ScenarioEvent win{};
+    win.kind = EVENT_TRIGGER;
+    win.year = 1066;
+    win.message = -1;
+    win.trigger.action = TRIGGER_ACTION_VICTORY;
+    win.trigger.conditions[c.condition] = {static_cast<int16_t>(c.amount), static_cast<uint8_t>(c.parameter), 1};
+    scenario_add_event(win);
+    const int32_t end = CAMPAIGN_START_MONTH + c.months;
+    add_time_limit(end % 12, CAMPAIGN_START_YEAR + end / 12, c.warning, c.time_up);
+    if (c.advice != 0) {
+        ScenarioEvent advice{};
+        advice.kind = EVENT_MESSAGE;
+        advice.year = 1066;
+        advice.month = CAMPAIGN_START_MONTH + 1;
+        advice.message = c.advice;
+        scenario_add_event(advice);
+    }
+    if (campaign_military(c.mission)) {
+        // A lord killed loses the mission at once.
+        ScenarioEvent slain{};
+        slain.kind = EVENT_TRIGGER;
+        slain.year = 1066;
+        slain.month = CAMPAIGN_START_MONTH;
+        slain.message = -1;
+        slain.trigger.action = TRIGGER_ACTION_DEFEAT;
+        slain.trigger.conditions[TRIGGER_COND_LORD_KILLED].on = 1;
+        scenario_add_event(slain);
+    }
+}
+
+}  // namespace
 
 bool write_campaign_maps(const std::string& folder) {
     const SaveChunkTable& table = g_save_chunk_table;
@@ -539,7 +597,7 @@ bool write_campaign_maps(const std::string& folder) {
     if (size_entry < 0 || table.entries[size_entry].size != 4) return false;
     auto writer = std::make_unique<SaveFileReader>();
     std::memset(writer->save_preview, 0, SAVE_PREVIEW_RAW_SIZE);
-    for (const CampaignMap& c : CAMPAIGN_MAPS) {
+    for (const CampaignMission& c : CAMPAIGN_MISSIONS) {
         build_fixture_map(2);
         const int32_t held_scroll_x = g_world_view.scroll_x, held_scroll_y = g_world_view.scroll_y;
         dress_town_map();
@@ -547,7 +605,7 @@ bool write_campaign_maps(const std::string& folder) {
         std::memcpy(table.entries[size_entry].target, &size, 4);
         Scenario& s = g_scenario;
         scenario_clear();
-        s.start_year = 1066;
+        s.start_year = CAMPAIGN_START_YEAR;
         s.start_month = CAMPAIGN_START_MONTH;
         s.start_popularity = 80;
         s.starting_goods[GOOD_WOOD] = 150;
@@ -561,42 +619,7 @@ bool write_campaign_maps(const std::string& folder) {
         s.market_settings[GOOD_NONE] = s.market_settings[GOOD_LOGS] = s.market_settings[GOOD_CARRIED] = 0;
         s.market_settings[GOOD_GOLD] = 0;
         s.scenario_class = 1;
-        ScenarioEvent win{};
-        win.kind = EVENT_TRIGGER;
-        win.year = 1066;
-        win.message = -1;
-        win.trigger.action = TRIGGER_ACTION_VICTORY;
-        win.trigger.conditions[c.condition] = {static_cast<int16_t>(c.amount), static_cast<uint8_t>(c.parameter), 1};
-        scenario_add_event(win);
-        // The time allowed: a defeat dated at its end, with no condition
-        // but the date.
-        ScenarioEvent deadline{};
-        deadline.kind = EVENT_TRIGGER;
-        deadline.year = 1066 + (CAMPAIGN_START_MONTH + c.months) / 12;
-        deadline.month = (CAMPAIGN_START_MONTH + c.months) % 12;
-        deadline.message = -1;
-        deadline.trigger.action = TRIGGER_ACTION_DEFEAT;
-        deadline.trigger.conditions[TRIGGER_COND_DATE].on = 1;
-        scenario_add_event(deadline);
-        if (c.advice != 0) {
-            ScenarioEvent advice{};
-            advice.kind = EVENT_MESSAGE;
-            advice.year = 1066;
-            advice.month = CAMPAIGN_START_MONTH + 1;
-            advice.message = c.advice;
-            scenario_add_event(advice);
-        }
-        if (campaign_military(c.mission)) {
-            // A lord killed loses the mission at once.
-            ScenarioEvent slain{};
-            slain.kind = EVENT_TRIGGER;
-            slain.year = 1066;
-            slain.month = CAMPAIGN_START_MONTH;
-            slain.message = -1;
-            slain.trigger.action = TRIGGER_ACTION_DEFEAT;
-            slain.trigger.conditions[TRIGGER_COND_LORD_KILLED].on = 1;
-            scenario_add_event(slain);
-        }
+        add_campaign_events(c);
         char name[32];
         std::snprintf(name, sizeof name, "mission%d.map", c.mission);
         std::snprintf(s.map_name, sizeof s.map_name, "%s", name);

@@ -3,6 +3,7 @@
 // so a new user can start each kind of custom game.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,10 +31,33 @@ constexpr int32_t FREEBUILD_START_POPULARITY = 75;  // tenths of the lord's 0..1
 constexpr int32_t FREEBUILD_START_YEAR = 1100;
 constexpr int32_t FREEBUILD_START_MONTH = 3;
 
+// The campaigns' missions the kit writes (maps/missionN.map), each won by
+// one goal of the economy within its time, counted from March 1066. The
+// goal is a trigger condition slot with its amount (at the normal level)
+// and, for goods, its good.
+struct CampaignMission {
+    int32_t mission;
+    const char* title;
+    int32_t condition;
+    int32_t amount;
+    int32_t parameter;
+    int32_t months;  // the time allowed
+    int32_t wheat;   // start goods beyond the missions' own
+    int32_t apples;
+    int32_t advice;   // a message of the library a month in, 0 none
+    int32_t warning;  // the message three months before the time runs out
+    int32_t time_up;  // the message when it has, before the defeat
+};
+extern const CampaignMission CAMPAIGN_MISSIONS[];
+extern const size_t CAMPAIGN_MISSION_COUNT;
+constexpr int32_t CAMPAIGN_START_MONTH = 2;  // March
+constexpr int32_t CAMPAIGN_START_YEAR = 1066;
+
 // The bytes of the kit's message library.
 std::vector<uint8_t> build_message_library();
 bool write_message_library(const std::string& data_folder);
 bool write_custom_maps(const std::string& data_folder);
+bool write_campaign_maps(const std::string& data_folder);
 bool write_mission_data(const std::string& data_folder);
 
 }  // namespace vk::datakit

@@ -287,6 +287,8 @@ inline constexpr TextItem REFUSAL_TEXTS[] = {
     {21, "This ground is kept free around a lord's signpost: you cannot build here."},
     {22, "A drawbridge must be built in front of a gatehouse."},
     {23, "A lookout tower must be built against a wooden wall."},
+    // The answer of troops sent where they cannot get to, as they speak it.
+    {24, "Your troops cannot get there: a shut gate or wall bars the way."},
 };
 
 // Group 78: what stands on a map tile where a building was, by building

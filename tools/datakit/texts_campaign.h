@@ -60,27 +60,109 @@ inline constexpr TextItem MISSION_TEXTS[] = {
      "The estate is yours to run. Keep your people fed and content, and fill the stores with what "
      "the crown asks of you."},
     {6, "Your steward has three pieces of advice. Take them one at a time, if you must."},
-    {7, "Build a granary and a stockpile first: nothing else works without them."},
-    {8, "Walls go up faster than you think; towers and archers hold them."},
-    {9, "Keep some gold back: an army can be bought in a hurry, but not without it."},
+    {7,
+     "Place your keep, then a granary beside it and houses: the keep has room for 8 people, each house for 8 "
+     "more. The Help page names what each mission needs."},
+    {8,
+     "People come only while there is work for them: while 24 peasants sit idle at the campfire, no one else "
+     "comes. Each woodcutter, hunter or farm puts one to work and lets another come."},
+    {9,
+     "Keep food in the granary (a hunter, an orchard): hungry people leave. Gold comes from the taxes on the "
+     "keep's page and from the market."},
     {11, "Your bailiff has three pieces of advice. Take them one at a time, if you must."},
     {12,
      "Each pile of a stockpile holds one kind of goods. When a good finds no free pile, its carrier waits with "
-     "it: build another stockpile beside the first."},
-    {13, "Farms first, markets later: hungry peasants leave. An inn and a church cheer those who stay."},
-    {14, "Trade what you have too much of for what the goals ask."},
+     "it: build another stockpile touching a side of the first (it fits nowhere else)."},
+    {13,
+     "People come only while there is work for them: while 24 peasants sit idle at the campfire, no one else "
+     "comes. Each workplace puts one to work and lets another come."},
+    {14, "Farms first: hungry peasants leave. Trade what you have too much of for what the goals ask."},
+};
+
+// The adviser's words of the message library (speaker kind 4), by message
+// number, each with the number of its speech file ("adviser_NN.wav", said
+// by the kit's voice). The numbers follow the custom maps' descriptions and
+// the few lines before them (0..9).
+struct AdviserMessage {
+    int32_t number;
+    int32_t speech;
+    const char* text;
 };
 
 // The bailiff's word to the lord of "A Village to Feed" a month into the
 // mission, while the town goes up: the goods the village starts with take
 // the four piles of the keep's stockpile, and the mill's flour needs one of
-// its own (the message library's text and the bailiff's speech).
+// its own.
 inline constexpr const char* VILLAGE_PILES_ADVICE =
     "My lord, each pile of a stockpile holds one kind of goods, and the wood, stone and wheat we brought fill "
     "the four piles of your keep's stockpile. The mill's flour will need a pile of its own: build another "
     "stockpile beside the first.";
-// Its speech file: the adviser's second line ("adviser_02.wav").
-inline constexpr int32_t VILLAGE_PILES_ADVICE_SPEECH = 2;
+inline constexpr int32_t MESSAGE_VILLAGE_PILES = 10;
+
+// "The Burned Village": the steward's word a month in, while the village
+// goes up (people come only while there is work), and the mission's time
+// limit.
+inline constexpr int32_t MESSAGE_BURNED_VILLAGE_WORK = 11;
+inline constexpr int32_t MESSAGE_BURNED_VILLAGE_WARNING = 12;
+inline constexpr int32_t MESSAGE_BURNED_VILLAGE_TIME_UP = 13;
+// The other missions' time limits: three months before the end, and at it.
+inline constexpr int32_t MESSAGE_ROOF_WARNING = 14;
+inline constexpr int32_t MESSAGE_ROOF_TIME_UP = 15;
+inline constexpr int32_t MESSAGE_VILLAGE_WARNING = 16;
+inline constexpr int32_t MESSAGE_VILLAGE_TIME_UP = 17;
+inline constexpr int32_t MESSAGE_WOOL_WARNING = 18;
+inline constexpr int32_t MESSAGE_WOOL_TIME_UP = 19;
+inline constexpr int32_t MESSAGE_TRADEWATER_WARNING = 20;
+inline constexpr int32_t MESSAGE_TRADEWATER_TIME_UP = 21;
+inline constexpr int32_t MESSAGE_RAVENHOLD_WARNING = 22;
+inline constexpr int32_t MESSAGE_RAVENHOLD_TIME_UP = 23;
+
+// A time limit's words say what is left to do and by when; the goals of
+// the economic missions and maps grow with the level the player chooses,
+// so their words send him to the briefing's goals for the amount. The
+// defeat comes at the end of the month in which the time ran out.
+inline constexpr AdviserMessage ADVISER_MESSAGES[] = {
+    {MESSAGE_VILLAGE_PILES, 2, VILLAGE_PILES_ADVICE},
+    {MESSAGE_BURNED_VILLAGE_WORK, 3,
+     "My lord, peasants come to the village only while there is work for them. Once twenty-four of them sit idle "
+     "at the campfire, no more will come, however many houses stand empty: build woodcutters, hunters and farms. "
+     "Each one puts a peasant to work and lets another come."},
+    {MESSAGE_BURNED_VILLAGE_WARNING, 4,
+     "My lord, three months are left of the eighteen the king allowed: by September 1067 thirty people must live "
+     "in your village. If no more come, look to the campfire: idle peasants need work before others follow."},
+    {MESSAGE_BURNED_VILLAGE_TIME_UP, 5,
+     "My lord, the eighteen months the king allowed have run out, and thirty people do not live in your village. "
+     "At the month's end the king takes the land from you."},
+    {MESSAGE_ROOF_WARNING, 6,
+     "My lord, three months are left of the two years the king allowed: by March 1068 your treasury must hold "
+     "1500 gold."},
+    {MESSAGE_ROOF_TIME_UP, 7,
+     "My lord, the two years the king allowed have run out, and your treasury does not hold its 1500 gold. At "
+     "the month's end the king takes the land from you."},
+    {MESSAGE_VILLAGE_WARNING, 8,
+     "My lord, three months are left of the two years the crown allowed: by March 1068 the granary must hold the "
+     "bread the crown asks for. The briefing's goals show how much."},
+    {MESSAGE_VILLAGE_TIME_UP, 9,
+     "My lord, the two years the crown allowed have run out, and the granary does not hold the bread it asked "
+     "for. At the month's end the estate passes to another steward."},
+    {MESSAGE_WOOL_WARNING, 10,
+     "My lord, three months are left of the two years the crown allowed: by March 1068 your treasury must hold "
+     "the gold the crown asks for. The briefing's goals show how much."},
+    {MESSAGE_WOOL_TIME_UP, 11,
+     "My lord, the two years the crown allowed have run out, and your treasury does not hold the gold it asked "
+     "for. At the month's end the estate passes to another steward."},
+    {MESSAGE_TRADEWATER_WARNING, 12,
+     "My lord, three months are left: by November 1070 the town's treasury must hold the gold of its goal. The "
+     "briefing's goals show how much."},
+    {MESSAGE_TRADEWATER_TIME_UP, 13,
+     "My lord, the winter of 1070 has come, and the treasury does not hold the gold of its goal. At the month's "
+     "end the town is lost to you."},
+    {MESSAGE_RAVENHOLD_WARNING, 14,
+     "My lord, three months are left: Ravenhold must be ours by December, or the king calls the army home."},
+    {MESSAGE_RAVENHOLD_TIME_UP, 15,
+     "My lord, December has come and Ravenhold still stands. At the month's end the king calls the army home: "
+     "the siege has failed."},
+};
 
 // Group 190: the briefing's pages.
 inline constexpr TextItem BRIEFING_TEXTS[] = {

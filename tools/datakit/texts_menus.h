@@ -179,7 +179,8 @@ inline constexpr TextItem TAUNT_TEXTS[] = {
 // rows (50-69), the besieger's army (70-76, 98, 99, 162, 157-161, 170), the
 // invasion's troops (91-99, 157-162, 170), the trigger actions (128 +
 // action, 177-179 for actions 28-30; the popularity report shows some of
-// them), the trigger conditions (220 + slot) and the enemy lords (9-12);
+// them), the trigger conditions (220 + slot), the enemy lords (9-12) and
+// the developer's controls (61, the gold row's title, 166 and 167);
 // the free-build launcher's panels share the buttons' labels (23, 36, 37,
 // 46, 212) and the events' names, which the popularity report also shows.
 inline constexpr TextItem EDITOR_TEXTS[] = {
@@ -287,6 +288,8 @@ inline constexpr TextItem EDITOR_TEXTS[] = {
     {162, "Monks"},
     {163, "Comes again every"},
     {164, "Starting army"},
+    {166, "Dev. rations"},
+    {167, "Dev. taxes"},
     {168, "Gold"},
     {169, "Pitch"},
     {170, "Tunnellers"},

@@ -208,7 +208,7 @@ inline constexpr TextItem POSTERN_TEXTS[] = {{0, "Postern gate"}};
 inline constexpr TextItem TUNNEL_TEXTS[] = {{0, "Tunnel entrance"}};
 inline constexpr TextItem CAMPGROUND_TEXTS[] = {
     {0, "Campground"},
-    {1, "Idle peasants gather by the campfire here."},
+    {1, "Idle peasants wait here for work. While 24 sit here no one else comes: build workplaces for them."},
 };
 inline constexpr TextItem SIGNPOST_TEXTS[] = {{0, "Signpost"}};
 inline constexpr TextItem KILLING_PIT_TEXTS[] = {{0, "Killing pit"}};

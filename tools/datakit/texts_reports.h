@@ -8,6 +8,8 @@ namespace vk::datakit {
 
 // Group 82: the report pages. 1-8 name the eight reports (the menu's
 // buttons and the pages' titles); the rest are their labels and advice.
+// 16 labels the army report's troop count and the scenario editor's army
+// total alike.
 inline constexpr TextItem REPORT_TEXTS[] = {
     {0, "Reports"},
     {1, "Popularity"},
@@ -22,7 +24,7 @@ inline constexpr TextItem REPORT_TEXTS[] = {
     {11, "Treats make people happy, but slow."},
     {12, "Punishments make people work harder."},
     {13, "Years of your rule"},
-    {16, "Soldiers last month:"},
+    {16, "Troops in all:"},
     {17, "Religion coverage:"},
     {18, "Effect on popularity:"},
     {19, "Work rate:"},

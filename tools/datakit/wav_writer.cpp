@@ -268,8 +268,8 @@ bool write_tutorial_speech(const std::string& folder) {
 
 // The missions' spoken briefings (each says the mission's number and name;
 // mission 6 has a take for its prelude and one for the mission proper), the
-// adviser's words on the last economic missions' end and his advice in the
-// first economic mission.
+// adviser's words on the last economic missions' end and his words in the
+// missions (advice and time limits).
 bool write_campaign_speech(const std::string& folder) {
     std::vector<std::string> files, texts;
     auto name_of = [](int32_t item) -> std::string {
@@ -295,11 +295,13 @@ bool write_campaign_speech(const std::string& folder) {
         files.push_back(c[0]);
         texts.push_back(c[1]);
     }
-    // The bailiff's advice of the message library: "adviser_NN.wav".
-    char advice[32];
-    std::snprintf(advice, sizeof advice, "adviser_%02d.wav", VILLAGE_PILES_ADVICE_SPEECH);
-    files.push_back(advice);
-    texts.push_back(VILLAGE_PILES_ADVICE);
+    // The adviser's words of the message library: "adviser_NN.wav".
+    for (const AdviserMessage& m : ADVISER_MESSAGES) {
+        char advice[32];
+        std::snprintf(advice, sizeof advice, "adviser_%02d.wav", m.speech);
+        files.push_back(advice);
+        texts.push_back(m.text);
+    }
     for (std::string& f : files) f = "fx/speech/" + f;
     return write_said(folder, files, texts, "fx/speech/.briefing");
 }

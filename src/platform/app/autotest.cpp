@@ -122,6 +122,7 @@ struct Autotest {
     std::string gate_line;                // what was reported last of them
     std::string enemy_line;
     std::string pointer_line;
+    std::string gate_page_line;          // the gatehouse page's pressed button, last reported
     int32_t gate_view_at[2] = {-1, -1};  // the view's scroll when the gatehouse's point was looked for
     int32_t gate_point[2] = {-1, -1};
     int32_t outside_point[2] = {-1, -1};  // the ground four tiles beyond the passage's outer end
@@ -156,6 +157,7 @@ struct Autotest {
     std::string hold_order;   // the file's text last carried out
     int32_t hold_limit = -1;  // no tick runs past it; -1: none
     bool hold_told = true;    // "held at tick" said for the order in force
+    bool held_now = false;    // the world stands at its hold this frame
 };
 
 Autotest g_autotest;
@@ -485,11 +487,7 @@ void report_game(Autotest& a) {
 // and its gold; reported with the frame and tick whenever it changes. A
 // refusal the hint line shows (a placement on a person, on uneven ground...)
 // is reported as it comes, its text group and item.
-void report_own(Autotest& a) {
-    const int32_t local = g_net_session.local_slot;
-    const LordRecord* r = g_lords_state.lord(local);
-    const int32_t screen = g_screen_state.screen;
-    if (r == nullptr || (screen != SCREEN_GAME && screen != SCREEN_GAME_INFO)) return;
+void report_refusal(Autotest& a) {
     const HintLine& h = g_hint_line;
     const bool refusal = h.kind != HINT_NONE && h.text_group == TEXT_GROUP_REFUSALS;
     if (refusal && h.start_time != a.refusal_shown) {
@@ -497,6 +495,14 @@ void report_own(Autotest& a) {
                      tick_counter);
     }
     a.refusal_shown = refusal ? h.start_time : 0;
+}
+
+void report_own(Autotest& a) {
+    const int32_t local = g_net_session.local_slot;
+    const LordRecord* r = g_lords_state.lord(local);
+    const int32_t screen = g_screen_state.screen;
+    if (r == nullptr || (screen != SCREEN_GAME && screen != SCREEN_GAME_INFO)) return;
+    report_refusal(a);
     int32_t barracks = 0, armouries = 0, markets = 0;
     const StructureTable& t = g_structure_table;
     for (int32_t i = 1; i < t.high_water; ++i) {
@@ -524,17 +530,21 @@ void report_own(Autotest& a) {
 
 // The local lord's first gate and a sally through it: every hundredth tick;
 // the gate's state, how many of his spearmen stand beyond it (on the ground
-// its passage leads to away from his campground) and how many of them have
-// stood in its passage, with the tick, at every change; while the game is
-// paused, the points of the screen (as the pointer gives them) of the
+// its passage leads to away from his campground), how many of them have
+// stood in its passage and how many are in his synchronised selection (the
+// world's), with the tick, at every change; each release of the left button
+// and press of the right one on the game views; while the game is paused or
+// held, the points of the screen (as the pointer gives them) of the
 // gatehouse's middle tile, of the radar's point that centres the view
-// between his spearmen and the other lords' soldiers beyond the gate, of the
-// box around his spearmen's pictures and of the soldier beyond the gate
-// (clear of the walls and buildings that could hide him) drawn in the view
-// nearest to its outer end (the middle of his picture, where a click finds
-// him); and while troops are selected, the order pointer drawn over the map
-// (frame/collection: 0 none, 65/172 refused, 32/107 an attack) with the
-// hover rules' action and the tile under it, at every change.
+// between his spearmen and the ground beyond the gate, of that ground, of
+// the box around his spearmen's pictures, of the first of them drawn, and of
+// the soldier beyond the gate (clear of the walls and buildings that could
+// hide him) drawn in the view nearest to its outer end (the middle of his
+// picture, where a click finds him); while the gatehouse's page shows, the button it draws pressed (10
+// Close, 11 Open); while troops are selected, the order pointer drawn over
+// the map (frame/collection: 0 none, 65/172 refused, 32/107 an attack) with
+// the hover rules' action and the tile under it, at every change; and each
+// refusal the hint line shows, its text group and item.
 void report_gate(Autotest& a) {
     const int32_t local = g_net_session.local_slot;
     const LordRecord* r = g_lords_state.lord(local);
@@ -547,6 +557,15 @@ void report_gate(Autotest& a) {
     }
     const KeyBuilding& camp = r->key_buildings[KEY_BUILDING_CAMPGROUND];
     if (gate == nullptr || camp.slot <= 0) return;
+    // The left button let go and the right one pressed, as the frame took
+    // them (a click's order goes at its release; the right button drops the
+    // selection).
+    const CursorSet& mouse = g_cursor_set;
+    const int32_t mx = mouse.mouse_x - g_display.game_origin_x, my = mouse.mouse_y - g_display.game_origin_y;
+    if (mouse.left_released != 0)
+        std::fprintf(stderr, "autotest: release %d,%d on screen %d tick %d\n", mx, my, screen, tick_counter);
+    if (mouse.right_pressed != 0)
+        std::fprintf(stderr, "autotest: right press %d,%d on screen %d tick %d\n", mx, my, screen, tick_counter);
     // The passage's two ends beyond the footprint; the outer one is the
     // farther from the campground, and the ground beyond the gate is the
     // region it lies in (the regions are numbered with every gate shut).
@@ -594,8 +613,9 @@ void report_gate(Autotest& a) {
                 return true;
         return false;
     };
-    int32_t spearmen = 0, out = 0, enemy = 0, enemy_far = 0, nearest = 0, nearest_far = 0;
+    int32_t spearmen = 0, out = 0, enemy = 0, enemy_far = 0, chosen = 0;
     int32_t box[4] = {100000, 100000, -100000, -100000};  // the spearmen's points
+    int32_t one[2] = {-1, -1};                            // the first of them drawn
     int32_t sum_x = 0, sum_y = 0;                         // and tiles
     for (int32_t k = 1; k < CHIMP_SLOTS; ++k) {
         const Chimp& c = g_chimp_manager.slots[k];
@@ -605,12 +625,14 @@ void report_gate(Autotest& a) {
         if (c.player == local && c.type == PERSON_SPEARMAN) {
             ++spearmen;
             out += beyond(c) ? 1 : 0;
+            chosen += c.sync_selection_player == local ? 1 : 0;
             const bool in_passage =
                 along_x ? c.tile_y == gate->tile_y + half && c.tile_x >= gate->tile_x && c.tile_x < gate->tile_x + n
                         : c.tile_x == gate->tile_x + half && c.tile_y >= gate->tile_y && c.tile_y < gate->tile_y + n;
             if (in_passage) a.gate_passers.insert((int64_t{k} << 32) | static_cast<uint32_t>(c.serial));
             sum_x += c.tile_x, sum_y += c.tile_y;
             if (drawn) {
+                if (one[0] < 0) one[0] = px, one[1] = py;
                 box[0] = std::min(box[0], px), box[1] = std::min(box[1], py);
                 box[2] = std::max(box[2], px), box[3] = std::max(box[3], py);
             }
@@ -620,7 +642,6 @@ void report_gate(Autotest& a) {
             c.type == PERSON_TUNNELER || !beyond(c) || by_wall(c))
             continue;
         const int32_t d = std::max(std::abs(c.tile_x - ox), std::abs(c.tile_y - oy));
-        if (nearest == 0 || d < nearest_far) nearest = k, nearest_far = d;
         if (drawn && (enemy == 0 || d < enemy_far)) enemy = k, enemy_far = d;
     }
     // Every hundredth tick, by which a run counts its waits.
@@ -629,13 +650,15 @@ void report_gate(Autotest& a) {
         std::fprintf(stderr, "autotest: hundredth tick %d\n", tick_counter / 100 * 100);
     }
     char line[160];
-    std::snprintf(line, sizeof line, "gate %d spearmen beyond %d of %d through %zu", gate->gate_state, out, spearmen,
-                  a.gate_passers.size());
+    std::snprintf(line, sizeof line, "gate %d spearmen beyond %d of %d through %zu selected %d", gate->gate_state, out,
+                  spearmen, a.gate_passers.size(), chosen);
     if (a.gate_line != line) {
         a.gate_line = line;
         std::fprintf(stderr, "autotest: %s tick %d\n", line, tick_counter);
     }
-    if (game_paused != 0) {
+    // Paused by its key, or held by the run's driver: the world stands still.
+    const bool still = game_paused != 0 || (a.hold_limit >= 0 && tick_counter >= a.hold_limit);
+    if (still) {
         // The gatehouse's middle tile, where a click opens its page (looked
         // for again when the view has moved).
         const int32_t view_at[2] = {v.scroll_x, v.scroll_y};
@@ -649,15 +672,16 @@ void report_gate(Autotest& a) {
         }
         std::string seen = "gate point " + std::to_string(a.gate_point[0]) + "," + std::to_string(a.gate_point[1]);
         // The radar's point whose click centres the view half way between
-        // the spearmen and the besieger beyond the gate nearest to it (with
-        // none, on the ground six tiles beyond its outer end); the radar
-        // shows a window around the view.
+        // the spearmen and the ground four tiles beyond the gate's outer end
+        // (both in a view of the 800 x 600 window; with no spearman, that
+        // ground six tiles beyond it); the radar shows a window around the
+        // view.
         const int32_t held[2] = {v.scroll_x, v.scroll_y};
-        const int32_t step = a_out ? -6 : 6;
+        const int32_t step = a_out ? -6 : 6, ahead = a_out ? -4 : 4;
         int32_t cx = along_x ? ox + step : ox, cy = along_x ? oy : oy + step;
-        if (const Chimp* e = chimp_at(nearest); e != nullptr && spearmen > 0) {
-            cx = (e->tile_x + sum_x / spearmen) / 2;
-            cy = (e->tile_y + sum_y / spearmen) / 2;
+        if (spearmen > 0) {
+            cx = ((along_x ? ox + ahead : ox) + sum_x / spearmen) / 2;
+            cy = ((along_x ? oy : oy + ahead) + sum_y / spearmen) / 2;
         }
         world_view_centre_on_xy(cx, cy);
         const int32_t want[2] = {v.scroll_x, v.scroll_y};
@@ -676,6 +700,7 @@ void report_gate(Autotest& a) {
         seen += " spearmen points " + std::to_string(box[0]) + "," + std::to_string(box[1]) + "-" +
                 std::to_string(box[2]) + "," + std::to_string(box[3]);
         seen += " outside point " + std::to_string(a.outside_point[0]) + "," + std::to_string(a.outside_point[1]);
+        seen += " spearman point " + std::to_string(one[0]) + "," + std::to_string(one[1]);
         if (enemy != 0) {
             const Chimp& c = g_chimp_manager.slots[enemy];
             int32_t px = 0, py = 0;
@@ -687,6 +712,16 @@ void report_gate(Autotest& a) {
             a.enemy_line = seen;
             std::fprintf(stderr, "autotest: %s tick %d\n", seen.c_str(), tick_counter);
         }
+    }
+    // The gatehouse's page: the button drawn pressed (10 Close, 11 Open).
+    if (screen == SCREEN_GAME_INFO && g_screen_state.sub_screen == PAGE_GATEHOUSE) {
+        std::snprintf(line, sizeof line, "gate page pressed %d", r->panel[LORD_PANEL_GATE]);
+        if (a.gate_page_line != line) {
+            a.gate_page_line = line;
+            std::fprintf(stderr, "autotest: %s tick %d\n", line, tick_counter);
+        }
+    } else {
+        a.gate_page_line.clear();
     }
     if (g_chimp_manager.selected_count > 0) {
         const int32_t* cursor = g_world_view.order_cursor;
@@ -1308,7 +1343,10 @@ void autotest_after_frame() {
     autotest_report_network();
     if (a.own) report_own(a);
     if (a.words) report_words(a);
-    if (a.gate) report_gate(a);
+    if (a.gate) {
+        report_gate(a);
+        if (!a.own) report_refusal(a);
+    }
     // Frames with ticks keep a world in play whatever screen shows.
     if (a.ticks == 1) g_game_facts.game_in_progress = 1;
     if (a.pointer_mode > 0 && g_screen_state.screen == SCREEN_GAME)
@@ -1384,7 +1422,7 @@ int32_t autotest_allowed_ticks(int32_t owed) {
     if (!a.active || a.hold_file.empty()) return owed;
     // A networked world waits for its peers, not for a driver.
     if (g_net_session.networked) {
-        g_stepped_clock.held = false;
+        g_stepped_clock.held = a.held_now = false;
         return owed;
     }
     read_hold_order(a);
@@ -1399,8 +1437,14 @@ int32_t autotest_allowed_ticks(int32_t owed) {
             std::fflush(stderr);
         }
     }
-    g_stepped_clock.held = a.hold_limit >= 0 && tick_counter >= a.hold_limit;
+    a.held_now = a.hold_limit >= 0 && tick_counter >= a.hold_limit;
+    g_stepped_clock.held = a.held_now;
     return allowed;
+}
+
+bool autotest_world_held() {
+    const Autotest& a = g_autotest;
+    return a.active && a.held_now && !g_net_session.networked && g_game_facts.game_view_shown != 0;
 }
 
 void autotest_note_shutdown_step(const char* step) {

@@ -152,6 +152,9 @@ void autotest_after_frame();
 // The ticks the frame may run of the `owed` ones: all of them, unless the
 // run's driver holds the world (VALDREMARK_HOLD).
 int32_t autotest_allowed_ticks(int32_t owed);
+// The driver holds the world this frame: no tick runs, and the map's
+// upkeep runs as in a paused tick (a turn of the view, the map passes).
+bool autotest_world_held();
 void autotest_note_shutdown_step(const char* step);
 void autotest_end();
 

@@ -373,6 +373,7 @@ void run_frame() {
     }
     if (ft.ticks_this_frame != 0)
         ft.tick_cost_ms = (h->millis() - ft.tick_batch_start) / static_cast<uint32_t>(ft.ticks_this_frame);
+    else if (autotest_world_held()) run_map_upkeep();
     drain_game_notices();
     // Whether or not a tick ran, on whatever screen the game is: a machine
     // that sent no heartbeat would hold every other at the lock-step gate.

@@ -11,6 +11,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_groups.h"
+#include "ui/sprite_buttons.h"
 #include "ui/editor/scenario_event_popups.h"
 #include "ui/frontend/custom_scenario.h"
 #include "ui/frontend/frontend_menus.h"
@@ -44,13 +45,21 @@ constexpr int32_t EDITOR_TITLE_ITEM = 2;
 constexpr int32_t TITLE_START_DATE = 39;
 constexpr int32_t LABEL_ARMY = 164;
 constexpr int32_t LABEL_ALLOWED = 172, LABEL_NOT_ALLOWED = 173;
-constexpr int32_t LABEL_TOTAL = 204;
+// The army popup's total line: its label is the reports' troop count's.
+constexpr int32_t ARMY_TOTAL_GROUP = TEXT_GROUP_REPORTS, ARMY_TOTAL_ITEM = 16;
 constexpr int32_t LABEL_WORKSHOP_TOGGLES = 213;  // 213..215: crossbows, maces, pikes
 constexpr int32_t LABEL_BARRACKS_TOGGLES = 216;
 constexpr int32_t LABEL_TOGGLES_HINT = 217;
 // The first of the goods rows' titles and of the month names' short forms.
 constexpr int32_t GOODS_TITLE_FIRST = 50;
 constexpr int32_t SHORT_MONTHS = 12;
+// The developer controls' value texts: the granary's ration levels and the
+// keep's tax levels.
+constexpr int32_t RATION_TEXT_GROUP = 23;
+constexpr int32_t RATION_TEXT_ITEMS[EDITOR_DEV_RATION_LEVELS] = {3, 4, 5, 6, 12};
+constexpr int32_t TAX_TEXT_GROUP = 19, TAX_TEXT_FIRST = 7;
+// The workshops' toggles: sprite buttons 457, 458, 459.
+constexpr int32_t WORKSHOP_TOGGLE_PICTURE = 457;
 
 constexpr int32_t C = WIDGET_STYLE_DRAWN;
 constexpr int32_t B = WIDGET_BUTTON;
@@ -138,6 +147,9 @@ Widget g_main_table[] = {
     {B, 440, 510, 150, 30, editor_main_action, EDITOR_BUTTON_NEW_MESSAGE, editor_main_draw, 0, C},
     {B, 270, 510, 150, 30, editor_main_action, EDITOR_BUTTON_NEW_INVASION, editor_main_draw, 0, C},
     {B, 610, 510, 150, 30, editor_main_action, EDITOR_BUTTON_NEW_TRIGGER, editor_main_draw, 0, C},
+    {B, 20, 355, 230, 30, editor_main_action, EDITOR_BUTTON_DEV_SLIDER, editor_main_draw, 0, C},
+    {B, 20, 395, 230, 30, editor_main_action, EDITOR_BUTTON_DEV_RATIONS, editor_main_draw, 0, C},
+    {B, 20, 435, 230, 30, editor_main_action, EDITOR_BUTTON_DEV_TAX, editor_main_draw, 0, C},
 #define VK_EVENT_ROW(r)                                                                        \
     {                                                                                          \
         B, LIST_X, LIST_Y + (r)*LIST_ROW_H, LIST_ROW_W, LIST_ROW_H, editor_event_list_pick, r, \
@@ -287,10 +299,13 @@ bool g_barracks_toggles = false;
 void toggles_draw_button(int32_t id);
 void toggles_popup_draw(int32_t x, int32_t y, int32_t w, int32_t h);
 
+// The workshops' toggles are their pictures (sized by the art; the size
+// given is the plain look's when the art is missing).
+constexpr int32_t S = WIDGET_STYLE_SPRITE;
 Widget g_workshop_toggles_table[] = {
-    {B, 92, 60, 90, 90, editor_building_toggles_action, 0, toggles_draw_button, 0, C},
-    {B, 186, 60, 90, 90, editor_building_toggles_action, 1, toggles_draw_button, 0, C},
-    {B, 280, 60, 90, 90, editor_building_toggles_action, 2, toggles_draw_button, 0, C},
+    {B, 92, 60, 90, 90, editor_building_toggles_action, 0, toggles_draw_button, WORKSHOP_TOGGLE_PICTURE, S},
+    {B, 186, 60, 90, 90, editor_building_toggles_action, 1, toggles_draw_button, WORKSHOP_TOGGLE_PICTURE + 1, S},
+    {B, 280, 60, 90, 90, editor_building_toggles_action, 2, toggles_draw_button, WORKSHOP_TOGGLE_PICTURE + 2, S},
     {B, 139, 180, 130, 30, editor_building_toggles_action, EDITOR_BUTTON_TOGGLES_OK, ok_draw, 0, C},
     {},
 };
@@ -363,10 +378,15 @@ void starting_draw_button(int32_t id) {
     if (v == nullptr) return;
     const bool chosen = ed().value_row == id;
     shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, chosen ? 8 : 14);
-    if (id < EDITOR_GOODS_ROWS_SHOWN)
+    // A good's icon stands beside its title; a troop's, a strip as wide as
+    // the title, above it.
+    if (id < EDITOR_GOODS_ROWS_SHOWN) {
         g_sprite_store.draw_image(ICONS, good_icon(EDITOR_GOODS_ROWS[id]), cc.x + 2, cc.y + 2);
-    else g_sprite_store.draw_image(TROOP_ICONS, army_icon(id), cc.x + 2, cc.y + 2);
-    editor_text_at(value_row_title(id), cc.x + 42, cc.y + 6, label_colour(cc), SMALL_FONT);
+        editor_text_at(value_row_title(id), cc.x + 42, cc.y + 6, label_colour(cc), SMALL_FONT);
+    } else {
+        g_sprite_store.draw_image(TROOP_ICONS, army_icon(id), cc.x + 2, cc.y + 2);
+        editor_text_at(value_row_title(id), cc.x + 6, cc.y + 16, label_colour(cc), SMALL_FONT);
+    }
     editor_number_at(*v, cc.x + cc.width - 8, cc.y + 30, WHITE, -1);
 }
 
@@ -377,12 +397,11 @@ void starting_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     const int32_t base = army ? 410 : 362;
     editor_text_at(value_row_title(row), x + 112, y + base + 6, FRONTEND_TEXT_NORMAL);
     if (army) {
-        editor_text_at(editor_text(LABEL_TOTAL), x + 24, y + 300, FRONTEND_TEXT_NORMAL);
-        editor_number_at(scenario_starting_troops_total(),
-                         x + 24 + g_text_system.text_width(editor_text(LABEL_TOTAL), FONT) + 8, y + 300, WHITE);
-        char cap[24];
-        std::snprintf(cap, sizeof cap, "/ %d", EDITOR_ARMY_TOTAL_MAX);
-        editor_text_at(cap, x + 24 + g_text_system.text_width(editor_text(LABEL_TOTAL), FONT) + 60, y + 300, GREY);
+        // The total line: the label and the army's total.
+        const char* label = get_text(ARMY_TOTAL_GROUP, ARMY_TOTAL_ITEM);
+        editor_text_at(label, x + 24, y + 300, FRONTEND_TEXT_NORMAL);
+        editor_number_at(scenario_starting_troops_total(), x + 24 + g_text_system.text_width(label, FONT) + 8, y + 300,
+                         WHITE);
     }
 }
 
@@ -477,6 +496,15 @@ void buildings_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     popup_title(EDITOR_BUTTON_ALLOWED_BUILDINGS, x, y - 6, w);
 }
 
+// The cross over a switched-off toggle, centred on it.
+void draw_toggle_cross() {
+    const CurrentControl& cc = current_control;
+    SpriteStore& store = g_sprite_store;
+    const Gm1ImageHeader* h = store.image_info(store.image_index(ICONS, CROSS_ICON));
+    const int32_t w = h != nullptr ? h->width : 0, ht = h != nullptr ? h->height : 0;
+    store.draw_image(ICONS, CROSS_ICON, cc.x + (cc.width - w) / 2, cc.y + (cc.height - ht) / 2);
+}
+
 void toggles_draw_button(int32_t id) {
     const CurrentControl& cc = current_control;
     bool on = false;
@@ -491,6 +519,16 @@ void toggles_draw_button(int32_t id) {
         if (id < 0 || id >= 3) return;
         on = sc().panel_options[WORKSHOP_TOGGLE_OPTION[id]] != 0;
         label = editor_text(LABEL_WORKSHOP_TOGGLES + WORKSHOP_TOGGLE_LABEL[id]);
+        // The workshop's picture, crossed while its second product is
+        // not made; the named box below when the art is missing.
+        const SpriteButtonEntry* e = sprite_button_entry(cc.sprite_index);
+        if (e != nullptr && g_sprite_store.image_index(e->collection, e->base_frame) != 0) {
+            const int32_t target = g_sprite_store.draw_target;  // the popup's
+            draw_current_sprite_button();
+            g_sprite_store.draw_target = target;
+            if (!on) draw_toggle_cross();
+            return;
+        }
     }
     shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, cc.hover ? 10 : 16);
     draw_rect_outline(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, g_display.ui_colours[COLOUR_BLACK]);
@@ -520,6 +558,26 @@ void main_number_draw() { editor_draw_number_control(FIELD_START_YEAR); }
 }  // namespace
 
 WidgetList g_scenario_editor_list(g_main_table);
+
+int16_t editor_dev_value = 0;
+int32_t editor_dev_rations = 0;
+int32_t editor_dev_tax = 0;
+int32_t editor_dev_slider_copy = 0;
+
+void editor_dev_slider_write_back() {
+    const int32_t v = std::clamp(editor_dev_slider_copy, 0, EDITOR_DEV_SLIDER_MAX);
+    if (v != editor_dev_value) editor_dev_value = static_cast<int16_t>(v);
+}
+
+void editor_dev_rations_text(int32_t value, int32_t& group, int32_t& item) {
+    group = RATION_TEXT_GROUP;
+    item = RATION_TEXT_ITEMS[std::clamp(value, 0, EDITOR_DEV_RATION_LEVELS - 1)];
+}
+
+void editor_dev_tax_text(int32_t value, int32_t& group, int32_t& item) {
+    group = TAX_TEXT_GROUP;
+    item = TAX_TEXT_FIRST + std::clamp(value, 0, EDITOR_DEV_TAX_LEVELS - 1);
+}
 
 const char* editor_text(int32_t item) { return get_text(TEXT_GROUP_EDITOR, item); }
 
@@ -585,9 +643,12 @@ void editor_on_enter(int32_t) {
     editor_set_number_field(FIELD_START_YEAR, sc().start_year);
     g_edit_fields.begin_text_field_edit(FIELD_EDITOR_PARK);
     ed().value_row = 0;
+    // The developer slider works on a copy of its game-wide value.
+    editor_dev_slider_copy = editor_dev_value;
 }
 
 void editor_on_frame() {
+    editor_dev_slider_write_back();
     draw_frontend_picture(g_background);
     if (popup_shown()) return;
     const Display& d = g_display;
@@ -661,6 +722,20 @@ void editor_main_action(int32_t id) {
         case EDITOR_BUTTON_NEW_TRIGGER:
             if (!free_build_map()) editor_open_new_event(EVENT_TRIGGER, start_year);
             break;
+        case EDITOR_BUTTON_DEV_SLIDER:
+            if (scenario_editor_extra_controls != 0)
+                open_slider_under(0, EDITOR_DEV_SLIDER_MAX, editor_dev_slider_copy, &editor_dev_slider_copy,
+                                  EDITOR_BUTTON_DEV_SLIDER, 37, editor_dev_slider_write_back);
+            break;
+        case EDITOR_BUTTON_DEV_RATIONS:
+            if (scenario_editor_extra_controls != 0)
+                editor_dev_rations =
+                    (std::clamp(editor_dev_rations, 0, EDITOR_DEV_RATION_LEVELS - 1) + 1) % EDITOR_DEV_RATION_LEVELS;
+            break;
+        case EDITOR_BUTTON_DEV_TAX:
+            if (scenario_editor_extra_controls != 0)
+                editor_dev_tax = (std::clamp(editor_dev_tax, 0, EDITOR_DEV_TAX_LEVELS - 1) + 1) % EDITOR_DEV_TAX_LEVELS;
+            break;
         default: break;
     }
 }
@@ -669,7 +744,6 @@ void editor_main_draw(int32_t id) {
     if (popup_shown()) return;
     const CurrentControl& cc = current_control;
     const Scenario& s = sc();
-    char text[64];
     auto value_button = [&](int32_t label, int32_t value, int32_t icon) {
         editor_draw_text_button("", false);
         if (icon != 0) g_sprite_store.draw_image(ICONS, icon, cc.x + 2, cc.y + 2);
@@ -709,9 +783,23 @@ void editor_main_draw(int32_t id) {
         case EDITOR_BUTTON_NEW_INVASION:
             if (invasion_map()) editor_draw_text_button(editor_text(id), false, event_count() < SCENARIO_EVENTS);
             break;
+        case EDITOR_BUTTON_DEV_SLIDER:
+            if (scenario_editor_extra_controls != 0) value_button(id, editor_dev_slider_copy, 0);
+            break;
+        case EDITOR_BUTTON_DEV_RATIONS:
+        case EDITOR_BUTTON_DEV_TAX:
+            if (scenario_editor_extra_controls != 0) {
+                int32_t group = 0, item = 0;
+                if (id == EDITOR_BUTTON_DEV_RATIONS) editor_dev_rations_text(editor_dev_rations, group, item);
+                else editor_dev_tax_text(editor_dev_tax, group, item);
+                editor_draw_text_button("", false);
+                editor_text_at(editor_text(id), cc.x + 8, cc.y + 8, label_colour(cc));
+                g_text_system.draw_text(get_text(group, item), cc.x + cc.width - 8, cc.y + 8, -1,
+                                        static_cast<int32_t>(WHITE), FONT, 0, 0);
+            }
+            break;
         default: break;
     }
-    (void)text;
 }
 
 void editor_event_list_pick(int32_t row) {

@@ -30,7 +30,34 @@ enum ScenarioEditorButton : int32_t {
     EDITOR_BUTTON_NEW_MESSAGE = 17,
     EDITOR_BUTTON_NEW_INVASION = 42,
     EDITOR_BUTTON_NEW_TRIGGER = 43,
+    // The developer's three controls, shown while the editor's developer
+    // switch (scenario_editor_extra_controls, Alt+` or Alt+') is on.
+    EDITOR_BUTTON_DEV_SLIDER = 61,
+    EDITOR_BUTTON_DEV_RATIONS = 166,
+    EDITOR_BUTTON_DEV_TAX = 167,
 };
+// The three game-wide values the developer's controls set: a number
+// 0..10000 (the slider; shown as a number), a ration level 0..4 and a tax
+// level 0..9 (shown by their names). They live for the program's run and
+// are not saved; no game rule reads them. The slider works on a copy of its
+// value taken when the editor is entered, and every change of the slider
+// is written back into the value.
+constexpr int32_t EDITOR_DEV_SLIDER_MAX = 10000;
+constexpr int32_t EDITOR_DEV_RATION_LEVELS = 5;
+constexpr int32_t EDITOR_DEV_TAX_LEVELS = 10;
+extern int16_t editor_dev_value;
+extern int32_t editor_dev_rations;
+extern int32_t editor_dev_tax;
+// The slider's copy (the slider popup writes it as it moves).
+extern int32_t editor_dev_slider_copy;
+// The copy written back into the game-wide value when it changed (each
+// frame of the screen, so each change of the slider reaches it).
+void editor_dev_slider_write_back();
+// The texts the two cycling controls show for their value: text 23 items
+// 3, 4, 5, 6, 12 (the ration levels) and text 19 item value + 7 (the tax
+// levels), as (group, item).
+void editor_dev_rations_text(int32_t value, int32_t& group, int32_t& item);
+void editor_dev_tax_text(int32_t value, int32_t& group, int32_t& item);
 // Shared popup button ids.
 constexpr int32_t EDITOR_BUTTON_OK = 37;
 constexpr int32_t EDITOR_BUTTON_DELETE = 19;

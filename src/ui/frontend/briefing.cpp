@@ -104,17 +104,21 @@ bool campaign_mode() {
 
 bool custom_mode() { return g_game_facts.game_mode == GAME_MODE_CUSTOM; }
 
-// The level is offered from the fourth military mission on and in every
-// economic one.
-bool level_offered() {
+// The level may be changed here before a campaign mission, from the fourth
+// military mission on and in every economic one, on the objectives page.
+// Opened from the game, and before a custom game (whose level was chosen
+// on the list), the level button only shows the level.
+bool level_changeable() {
     const GameFacts& f = g_game_facts;
     if (!campaign_mode() || g_screen_state.briefing_from_game) return false;
+    if (briefing_page != BRIEFING_PAGE_OBJECTIVES) return false;
     return f.game_mode == GAME_MODE_ECONOMIC || f.mission > 3;
 }
 
 // Before a campaign mission the screen shows the mission's name, its
-// objectives and the level, with Start and Back. Opened from the game, or
-// for a custom scenario, it goes on at once as Start does.
+// objectives and text and the level, with Start and Back; before a custom
+// scenario the map's title, objectives and description. Opened from the
+// game it shows the player's progress on the same pages.
 void briefing_enter(int32_t) {
     const Display& d = g_display;
     fill_rect(0, 0, d.width - 1, d.height - 1, d.ui_colours[COLOUR_BLACK]);
@@ -122,10 +126,6 @@ void briefing_enter(int32_t) {
     // Opened from the game, the screen shows the player's progress and
     // holds the world until the player goes back.
     const bool from_game = g_screen_state.briefing_from_game != 0;
-    if (!from_game && !campaign_mode() && !custom_mode()) {
-        briefing_action(BRIEFING_START);
-        return;
-    }
     if (from_game) briefing_hold_game();
     else f.game_in_progress = 0;
     // A speaker's message still open from the game does not stay over the
@@ -141,9 +141,10 @@ void briefing_enter(int32_t) {
         g_back_pictures[k] = store.load_image_to_pool(name);
     }
     // A custom map is loaded already, with the level chosen on the list;
-    // it has no mission text, hints or speech of its own.
+    // it has no mission text, hints or speech of its own. Outside the two
+    // campaigns the objectives show without a mission text.
     const bool custom = custom_mode();
-    briefing_page = custom ? BRIEFING_PAGE_OBJECTIVES_ONLY : BRIEFING_PAGE_OBJECTIVES;
+    briefing_page = campaign_mode() ? BRIEFING_PAGE_OBJECTIVES : BRIEFING_PAGE_OBJECTIVES_ONLY;
     if (!from_game) {
         if (!custom) mission_preload(f.mission);
         for (uint8_t& h : g_lords_state.game.hints_revealed) h = 0;
@@ -183,11 +184,11 @@ void briefing_draw_button(int32_t id) {
     const CurrentControl& cc = current_control;
     if (id == BRIEFING_LEVEL) {
         if (!briefing_page_button_shown(id)) return;
-        // A custom game's level was chosen on the list: shown lower, not
-        // changed here.
+        // A custom game's level was chosen on the list: shown lower. The
+        // button lights under the pointer only where a click changes it.
         const int32_t y = custom_mode() ? cc.y + 15 : cc.y;
         shade_rect(cc.x, y, cc.x + cc.width - 1, y + cc.height - 1, 14);
-        const int32_t colour = cc.hover && !custom_mode() ? BRIEFING_TEXT_HIGHLIGHT : BRIEFING_TEXT;
+        const int32_t colour = cc.hover && level_changeable() ? BRIEFING_TEXT_HIGHLIGHT : BRIEFING_TEXT;
         draw_text(get_text(5, 24), cc.x + 10, y + 7, 0, colour, 18, 0, 0);
         draw_text(get_text(5, 19 + std::clamp(level_choice, 0, 3)), cc.x + cc.width - 10, y + 7, -1, colour, 18, 0, 0);
         return;
@@ -198,6 +199,9 @@ void briefing_draw_button(int32_t id) {
             return;
         }
         current_control.blocked = 0;
+        // Outside the campaigns the pages do not change: the buttons show
+        // without lighting under the pointer.
+        if (!campaign_mode()) current_control.hover = 0;
         if (draw_button_sprite()) return;
         const int32_t item = id == BRIEFING_OBJECTIVES_PAGE ? 5 : id == BRIEFING_HINTS_PAGE ? 6 : 7;
         draw_plain_button(get_text(190, item));
@@ -348,8 +352,9 @@ void briefing_draw() {
         draw_description(end);
         return;
     }
-    if (briefing_page != BRIEFING_PAGE_OBJECTIVES || prelude()) return;
-    // The mission text under the list, when it fits above the buttons.
+    if (briefing_page != BRIEFING_PAGE_OBJECTIVES) return;
+    // The mission text under the list (under the prelude's one line too),
+    // when it fits above the buttons.
     TextSystem& t = g_text_system;
     const char* text = get_text(189, f.game_mode == GAME_MODE_ECONOMIC ? 2 : 1);
     const int32_t height = t.draw_wrapped_text_lines(18, text, 0, 0, 720, 0, 0, WRAP_HEIGHT);
@@ -473,14 +478,20 @@ bool briefing_page_button_shown(int32_t id) {
     const GameFacts& f = g_game_facts;
     const bool campaign = f.game_mode == GAME_MODE_MILITARY || f.game_mode == GAME_MODE_ECONOMIC;
     if (id == BRIEFING_LEVEL) {
+        // The level shows on the objectives pages, also when the briefing
+        // was opened from the game: not in the first three military
+        // missions, and not on a custom siege map played with a bought army
+        // or a custom free-build map.
         if (briefing_page != BRIEFING_PAGE_OBJECTIVES && briefing_page != BRIEFING_PAGE_OBJECTIVES_ONLY) return false;
+        if (f.game_mode == GAME_MODE_MILITARY && f.mission <= 3) return false;
         if (f.game_mode == GAME_MODE_CUSTOM)
             return army_purchase_map == 0 && scenario_list_tab != CUSTOM_TAB_FREE_BUILD;
-        return level_offered() && briefing_page == BRIEFING_PAGE_OBJECTIVES;
+        return true;
     }
     // A custom game's briefing leads on into the game or back to the list.
     if (f.game_mode == GAME_MODE_CUSTOM) return id == BRIEFING_START || id == BRIEFING_BACK;
-    if (!campaign) return id == BRIEFING_START;
+    // Outside the campaigns and custom games every button but Back.
+    if (!campaign) return id != BRIEFING_BACK;
     if ((id == BRIEFING_HINTS_PAGE || id == BRIEFING_HELP) && prelude()) return false;
     return true;
 }
@@ -553,7 +564,7 @@ void briefing_action(int32_t id) {
         return;
     }
     if (id == BRIEFING_LEVEL) {
-        if (!level_offered() || briefing_page != BRIEFING_PAGE_OBJECTIVES) return;
+        if (!level_changeable()) return;
         level_choice = (level_choice + 1) % 4;
         g_screen_state.levels[f.game_mode == GAME_MODE_ECONOMIC ? 1 : 0] = level_choice;
         briefing_collect_objectives();

@@ -39,6 +39,8 @@ constexpr int32_t SCORE_COLOUR = 0x00CCFAFF;
 constexpr int32_t NUMBER_COLOUR = 0x00C2F0EB;
 constexpr int32_t ECONOMIC_BEST_MISSION = 38;
 constexpr int32_t ECONOMIC_LAST_MISSION = 39;
+// Missions from this one on score nothing but mission 38.
+constexpr int32_t FIRST_UNSCORED_MISSION = 30;
 // The menu panels' field chosen again when the screen closes them.
 constexpr int32_t OUTCOME_EDIT_FIELD = 9;
 
@@ -80,7 +82,7 @@ void outcome_enter(int32_t screen) {
             s.best_score = g_scenario.score_total;
             save_settings();
         }
-    } else if (f.mission < 30) {
+    } else if (f.mission < FIRST_UNSCORED_MISSION) {
         scenario_score();
     }
 }
@@ -408,6 +410,11 @@ void victory_score_layout(ScoreLayout& out) {
         } else {
             add_title(out, 1, 20);
         }
+    } else if (mission >= FIRST_UNSCORED_MISSION) {
+        // A win of these missions computes no score: it shows the title alone,
+        // as the last economic mission does, rather than a level bonus and a
+        // total that were never counted.
+        add_title(out, 1, 20);
     } else {
         mission_layout(out);
     }

@@ -1,5 +1,6 @@
 #include "ui/ingame/control_panel.h"
 
+#include "buildings/gates.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "net/net_session.h"
@@ -393,6 +394,16 @@ void panel_enter(int32_t screen) {
         case PAGE_POLETURNER:
             if (const Structure* s = panel_structure(); s != nullptr && l != nullptr)
                 lord_panel_field(*l, LORD_PANEL_PRODUCT) = s->chosen_product;
+            break;
+        // The gate's and the bridge's pages open on the building as it
+        // stands, also while a command of the player waits.
+        case PAGE_GATEHOUSE:
+            if (const Structure* s = panel_structure(); s != nullptr && l != nullptr && is_gate_type(s->type))
+                lord_panel_field(*l, LORD_PANEL_GATE) = gate_setting_shown(*s);
+            break;
+        case PAGE_DRAWBRIDGE:
+            if (const Structure* s = panel_structure(); s != nullptr && l != nullptr && s->type == BUILDING_DRAWBRIDGE)
+                lord_panel_field(*l, LORD_PANEL_DRAWBRIDGE) = gate_setting_shown(*s);
             break;
         case PAGE_ENGINEERS_GUILD:
         case PAGE_TUNNELLERS_GUILD: guild_refresh(page); break;

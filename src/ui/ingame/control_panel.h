@@ -72,10 +72,10 @@ enum PanelPage : int32_t {
 // used; they are the page's own copy, shown at once, of what a command
 // will set at its tick.
 enum LordPanelField : int32_t {
-    LORD_PANEL_GATE = 0,                 // 10 open, 11 closed
+    LORD_PANEL_GATE = 0,                 // 10 close, 11 open (the gate's command words)
     LORD_PANEL_PRODUCT = 1,              // product chosen on the last workshop page
     LORD_PANEL_TAX_LEVEL = 2,            // the keep page's slider, 0..9
-    LORD_PANEL_DRAWBRIDGE = 3,           // 10 down, 11 up
+    LORD_PANEL_DRAWBRIDGE = 3,           // 10 raised (its gate shut), 11 lowered (open)
     LORD_PANEL_SENT_TAX_LEVEL = 4,       // tax level last sent
     LORD_PANEL_RATION_LEVEL = 5,         // the granary page's level, 0..4
     LORD_PANEL_MARKET_GOOD = 6,          // the trade page's good

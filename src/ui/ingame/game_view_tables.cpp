@@ -61,10 +61,12 @@ Widget radar_button() {
     return control(WIDGET_REPEAT_BUTTON, RADAR_X, RADAR_Y, RADAR_SIZE, RADAR_SIZE, radar_click, 0,
                    update_radar_pointing, WIDGET_STYLE_DRAWN);
 }
-// The hint line's area; its ageing runs as a per-frame entry.
+// The hint line's area, in the top layer: drawn after the pages, whose
+// backdrop covers its band on the unit-command page; its ageing runs as a
+// per-frame entry.
 Widget hint_area() {
-    return control(WIDGET_FRAME, HINT_AREA_X, HINT_AREA_Y, 480, 20, nullptr, 0, hint_line_widget_draw,
-                   WIDGET_STYLE_DRAWN);
+    return control(WIDGET_FRAME | WIDGET_TOP_LAYER, HINT_AREA_X, HINT_AREA_Y, 480, 20, nullptr, 0,
+                   hint_line_widget_draw, WIDGET_STYLE_DRAWN);
 }
 // Screen 16's, over the pages' band.
 Widget info_hint_area() {

@@ -777,8 +777,13 @@ namespace {
 struct Hover {
     int32_t action = -10;
     int32_t cls = -1;
-    bool refused = false;  // the lord leads and this is no attack: a click does nothing
+    bool refused = false;      // the lord leads and this is no attack: a click does nothing
+    bool unreachable = false;  // a move to a place the selection cannot get to
 };
+
+// The hint (text group 77) a click on a place the troops cannot get to
+// shows: the words of their spoken answer, for a player without sound.
+constexpr int32_t HINT_NO_WAY_THERE = 24;
 
 // The marks of a hovered target (the drawing's marker frames): an engine to
 // crew and a building to go into share the marker at frames 117-132 of the
@@ -1019,6 +1024,7 @@ void judge_move(Hover& h, int32_t first, int32_t x, int32_t y) {
         // says the place cannot be reached.
         set_order_cursor(65, 172, 1, 17);
         h.cls = 4;
+        h.unreachable = true;
         return;
     }
     if (g_world_view.target_on_wall != 0) {
@@ -1323,6 +1329,9 @@ void give_order(const Hover& h, int32_t x, int32_t y) {
                         send_group_order(group, 6, x, y, 1000);
                         speak_select_ack(group);
                     } else {
+                        // The troops answer that they cannot get there; the
+                        // hint line says it too.
+                        if (h.unreachable) show_refusal_hint(HINT_NO_WAY_THERE);
                         give_move(group, x, y);
                         return;
                     }
@@ -1372,13 +1381,38 @@ void show_unit_page() {
     set_screen(SCREEN_GAME, 0);
 }
 
-void clear_selection_everywhere() {
+// A press takes the person under the pointer: a box starts at the pointer
+// and the first person whose picture it meets (whoever owns him) is
+// selected; when it found someone, the box is closed as a large one, so that
+// the next frame sends the selection (step 4 of the frame).
+bool click_select(uint32_t now) {
+    MapPointer& mp = g_map_pointer;
+    CursorSet& c = g_cursor_set;
+    c.begin_drag_box(g_world_view.zoom);
+    const int32_t picked = box_select_first_any();
+    mp.hovered_person = chimp_at_cursor(0);
+    if (picked == 0) return false;
+    mp.double_click_person = 0;
+    c.end_drag_box(g_world_view.zoom);
+    c.drag_large = 1;
+    mp.box_started = 1;
+    mp.last_click_select_time = now;
+    return true;
+}
+
+// The selection dropped here and on every machine; the drag box is left as
+// it stands.
+void drop_selection() {
     MapPointer& mp = g_map_pointer;
     mp.hovered_person = 0;
     if (g_chimp_manager.sync_selection_count[local_lord()] > 0) send_clear_sync_selection();
-    g_cursor_set.clear_drag_box();
     deselect_all_chimps();
     mp.pointer_state = POINTER_NOTHING_SELECTED;
+}
+
+void clear_selection_everywhere() {
+    drop_selection();
+    g_cursor_set.clear_drag_box();
 }
 
 }  // namespace
@@ -1450,11 +1484,19 @@ void on_map_pointer_frame(int32_t) {
         } else {
             if (g_chimp_manager.selected_count <= 0 || mp.last_click_select_time == 0) box_select();
             c.clear_drag_box();
-            if (g_chimp_manager.selected_count > 0) sent = send_selection_additions();
+            // The whole local selection goes: the command replaces the
+            // player's synchronised selection on every machine, and the
+            // persons of the one before it may still count as in it here
+            // while the command that clears it waits for its tick (only
+            // those outside it would be sent, and the new selection would
+            // lose them).
+            if (g_chimp_manager.selected_count > 0) sent = send_local_selection();
             if (sent != 0) {
+                // A person taken by a click counts a double click from his
+                // press.
                 if (g_chimp_manager.selected_count == 1) {
                     mp.double_click_person = next_selected_chimp(0);
-                    mp.double_click_time = now;
+                    mp.double_click_time = mp.box_started != 0 ? mp.last_click_select_time : now;
                 }
                 if (first_selected_lord() == 0) show_unit_page();
                 else leave_unit_page();
@@ -1533,17 +1575,8 @@ void on_map_pointer_frame(int32_t) {
             mp.pointer_value = 0;
             if (mp.pointer_state == POINTER_BOX_FOUND_NOTHING) clear_selection_everywhere();
             if (g_chimp_manager.selected_count <= 0) {
-                c.begin_drag_box(g_world_view.zoom);
                 if (g_key_state.shift != 0) mp.pointer_state = POINTER_BOX_ADDING;
-                const int32_t picked = box_select_first_any();
-                mp.hovered_person = chimp_at_cursor(0);
-                if (picked != 0) {
-                    mp.double_click_person = 0;
-                    c.end_drag_box(g_world_view.zoom);
-                    c.drag_large = 1;
-                    mp.box_started = 1;
-                    mp.last_click_select_time = now;
-                }
+                click_select(now);
             }
         } else if (!c.left_held) {
             // A box let go: the next frame takes its selection (step 4).
@@ -1588,27 +1621,46 @@ void on_map_pointer_frame(int32_t) {
         mp.press_tile[0] = mp.press_tile_copy[0] = x;
         mp.press_tile[1] = mp.press_tile_copy[1] = y;
         mp.press_armed = 1;
+        // A press on the map begins a box at the pointer (not on the radar):
+        // let go where it was pressed it is a click, dragged wide it selects
+        // anew (below).
+        if (mp.radar_pointing == 0) c.begin_drag_box(g_world_view.zoom);
         // A press on an own soldier where a move would go: a double click
         // takes every one of his kind on screen, else the selection starts
-        // afresh with him.
+        // afresh with him, selected or not: the local selection and every
+        // machine's are cleared, and the press takes him as a press with
+        // nothing selected does (the box is begun at the pointer before it
+        // is read).
         if (hover.action == HOVER_MOVE && hover.cls == 2 && mp.order_kind == ORDER_NORMAL &&
             g_world_view.order_cursor[0] == 0) {
             if (double_click_select()) {
                 mp.press_armed = 0;
                 return finish();
             }
-            const int32_t own = chimp_at_cursor(5);
-            if (own != 0 && g_chimp_manager.slots[own].selected == 0) {
-                clear_selection_everywhere();
-                box_select_first_any();
+            if (chimp_at_cursor(5) != 0) {
+                deselect_all_chimps();
+                send_clear_sync_selection();
+                mp.box_started = 0;
+                mp.pointer_value = 0;
+                click_select(now);
                 mp.order_kind = ORDER_NORMAL;
+                mp.pointer_state = POINTER_NOTHING_SELECTED;
                 mp.press_armed = 0;
+                return finish();
             }
         }
-    } else if (c.left_held && c.drag_large != 0 && c.drag_state == 1) {
-        if (g_key_state.shift == 0) clear_selection_everywhere();
-        mp.pointer_state = g_key_state.shift != 0 ? POINTER_BOX_ADDING : POINTER_NOTHING_SELECTED;
-        mp.press_armed = 0;
+    } else if (c.left_held && c.drag_state == 1) {
+        // The box follows the pointer. Grown large, it starts a new box
+        // selection: without the add modifier the selection is dropped first,
+        // the box kept (the frames after select by it and send what it
+        // holds when it is let go).
+        c.end_drag_box(g_world_view.zoom);
+        c.drag_state = 1;
+        if (c.drag_large != 0) {
+            if (g_key_state.shift == 0) drop_selection();
+            mp.pointer_state = g_key_state.shift != 0 ? POINTER_BOX_ADDING : POINTER_NOTHING_SELECTED;
+            mp.press_armed = 0;
+        }
     } else if (c.left_released && mp.press_armed != 0) {
         mp.press_armed = 0;
         give_order(hover, x, y);

@@ -1,5 +1,6 @@
 #include "ui/ingame/panel_buttons.h"
 
+#include "buildings/gates.h"
 #include "buildings/lords.h"
 #include "buildings/market.h"
 #include "buildings/structures.h"
@@ -350,6 +351,14 @@ void gate_action(int32_t state) {
     play_effect(state == 10 ? 140 : 142);
 }
 
+int32_t gate_setting_shown(const Structure& b) {
+    const bool bridge = b.type == BUILDING_DRAWBRIDGE;
+    const uint8_t command = bridge ? b.bridge_command : b.gate_command;
+    if (command == GATE_COMMAND_CLOSE || command == GATE_COMMAND_OPEN) return command;
+    const uint8_t state = bridge ? b.bridge_state : b.gate_state;
+    return state == GATE_OPEN || state == GATE_OPENING ? GATE_COMMAND_OPEN : GATE_COMMAND_CLOSE;
+}
+
 void draw_gate_button(int32_t state) {
     UiDrawTarget back(0);
     const LordRecord* l = panel_lord();
@@ -648,9 +657,11 @@ void panel_follow_world(int32_t) {
     if (b == nullptr) return;
     if (page == PAGE_FLETCHER || page == PAGE_BLACKSMITH || page == PAGE_POLETURNER)
         lord_panel_field(*l, LORD_PANEL_PRODUCT) = b->chosen_product;
-    if (page == PAGE_GATEHOUSE && b->gate_command != 0) lord_panel_field(*l, LORD_PANEL_GATE) = b->gate_command;
-    if (page == PAGE_DRAWBRIDGE && b->bridge_command != 0)
-        lord_panel_field(*l, LORD_PANEL_DRAWBRIDGE) = b->bridge_command;
+    // The gate's and the bridge's pages press the button of the building as
+    // it stands (the command it took is gone from it once it moves).
+    if (page == PAGE_GATEHOUSE && is_gate_type(b->type)) lord_panel_field(*l, LORD_PANEL_GATE) = gate_setting_shown(*b);
+    if (page == PAGE_DRAWBRIDGE && b->type == BUILDING_DRAWBRIDGE)
+        lord_panel_field(*l, LORD_PANEL_DRAWBRIDGE) = gate_setting_shown(*b);
 }
 
 }  // namespace vk

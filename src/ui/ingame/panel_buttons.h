@@ -10,6 +10,7 @@
 namespace vk {
 
 struct LordRecord;
+struct Structure;
 
 // Recruiting: 0 cannot, 1 can, 2 not allowed, for types 22..28 and the
 // local lord (or the lord given).
@@ -51,6 +52,11 @@ void drawbridge_action(int32_t setting);
 void draw_drawbridge_button(int32_t setting);
 void gate_action(int32_t state);
 void draw_gate_button(int32_t state);
+// The button a gatehouse's or a drawbridge's page draws pressed for the
+// building as it stands: the command it has yet to take (10 close, 11 open),
+// else its state: 11 while it stands open or opens, 10 while it shuts or
+// stands shut.
+int32_t gate_setting_shown(const Structure& b);
 
 // Tax.
 void tax_slider(int32_t user_id, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value);

@@ -6,6 +6,7 @@
 #include "ui/editor/scenario_editor_screen.h"
 
 #include "../../../tools/datakit/text_table_image.h"
+#include "../../platform/text/text_fixture.h"
 
 #include "missions/message_library.h"
 #include "missions/scenario.h"
@@ -14,12 +15,15 @@
 #include "platform/display/display.h"
 #include "platform/files/scratch_folder.h"
 #include "platform/input/mouse.h"
+#include "platform/input/window_procedure.h"
 #include "platform/input/text_fields.h"
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
 #include "ui/editor/scenario_event_popups.h"
+#include "ui/frontend/custom_scenario.h"
 #include "ui/hot_key_actions.h"
 #include "ui/popups.h"
+#include "ui/sprite_buttons.h"
 #include "ui/screen_table.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
@@ -28,6 +32,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -451,12 +456,272 @@ TEST_F(ScenarioEditorScreen, AllowedBuildingsAndTheirToggles) {
     EXPECT_EQ(g_popup_main.open_id, POPUP_NONE);
 }
 
+// The main page's controls stand where the page places them, each with its
+// id: the start date, Done, the start values, the allowed buildings, the
+// new-event buttons and the developer's three controls.
+TEST_F(ScenarioEditorScreen, TheMainPagesControlsStandInTheirPlaces) {
+    struct Place {
+        int32_t id, x, y;
+    };
+    const Place places[] = {
+        {1, 180, 110},  {-1, 20, 110},  {-5, 20, 80},   {3, 620, 567},  {41, 20, 155},  {38, 20, 195},
+        {79, 20, 235},  {168, 20, 195}, {169, 20, 235}, {171, 20, 275}, {17, 440, 510}, {42, 270, 510},
+        {43, 610, 510}, {61, 20, 355},  {166, 20, 395}, {167, 20, 435},
+    };
+    enter();
+    for (const Place& p : places) {
+        const Widget* w = find(*g_ui_root.active_list, p.id);
+        ASSERT_NE(w, nullptr) << p.id;
+        EXPECT_EQ(w->x, p.x) << p.id;
+        EXPECT_EQ(w->y, p.y) << p.id;
+        EXPECT_EQ(w->on_input, editor_main_action) << p.id;
+    }
+}
+
+// The toggles of the workshops' second products are their pictures (sprite
+// buttons 457, 458, 459 at x 92, 186, 280: the fletcher's option 0, the
+// pole turner's 2, the blacksmith's 1); the barracks' seven at x 55, 196,
+// 102, 243, 149, 290, 337 switch features 0 to 6.
+TEST_F(ScenarioEditorScreen, TheTogglesPicturesPlacesAndSwitches) {
+    scenario_type = 2;
+    enter();
+    ASSERT_TRUE(click_main(EDITOR_BUTTON_ALLOWED_BUILDINGS));
+    g_scenario_editor.buildings_top = 40;  // row 44, the fletcher, at visible row 4
+    ASSERT_TRUE(click_popup(EDITOR_BUILDING_TOGGLES + 4));
+    ASSERT_EQ(g_popup_main.open_id, POPUP_EDITOR_BUILDING_TOGGLES_SMALL);
+    struct Workshop {
+        int32_t id, x, picture, option;
+    };
+    for (const Workshop& t : {Workshop{0, 92, 457, 0}, Workshop{1, 186, 458, 2}, Workshop{2, 280, 459, 1}}) {
+        const Widget* w = find(*g_popup_main.shown.list, t.id);
+        ASSERT_NE(w, nullptr) << t.id;
+        EXPECT_EQ(w->x, t.x) << t.id;
+        EXPECT_EQ(w->y, 60) << t.id << ": the three in one row";
+        EXPECT_EQ(w->style, WIDGET_STYLE_SPRITE) << t.id;
+        EXPECT_EQ(w->param & WIDGET_KIND_MASK, t.picture) << t.id;
+        for (int16_t& o : g_scenario.panel_options) o = 1;
+        ASSERT_TRUE(click_popup(t.id));
+        for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(g_scenario.panel_options[k], k == t.option ? 0 : 1) << t.id;
+    }
+    ASSERT_TRUE(click_popup(EDITOR_BUTTON_TOGGLES_OK));
+    g_scenario_editor.buildings_top = 0;
+    ASSERT_TRUE(click_popup(EDITOR_BUILDING_TOGGLES + 12));  // the barracks
+    ASSERT_EQ(g_popup_main.open_id, POPUP_EDITOR_BUILDING_TOGGLES);
+    const int32_t xs[] = {55, 196, 102, 243, 149, 290, 337};
+    for (int32_t f = 0; f < 7; ++f) {
+        const Widget* w = find(*g_popup_main.shown.list, f);
+        ASSERT_NE(w, nullptr) << f;
+        EXPECT_EQ(w->x, xs[f]) << f;
+        for (int16_t& v : g_scenario.feature_switches) v = 1;
+        ASSERT_TRUE(click_popup(f));
+        for (int32_t k = 0; k < 7; ++k) EXPECT_EQ(g_scenario.feature_switches[k], k == f ? 0 : 1) << f;
+    }
+}
+
+// A workshop toggle draws its picture (its lit look under the pointer) and,
+// while the product is not made, the cross (collection 46 frame 45) over
+// its middle.
+TEST_F(ScenarioEditorScreen, AWorkshopToggleIsItsPictureCrossedWhenOff) {
+    using test::Gm1File;
+    using test::Rle;
+    constexpr uint16_t RED = 0x7C00, LIT = 0x03E0, BLUE = 0x001F, OTHER = 0x4210;  // as the kit's files hold them
+    constexpr uint16_t PICTURE_FILE = RED, CROSS_FILE = BLUE;
+    SpriteStore& store = test::SpriteFixture::empty_game_store();
+    Gm1File icons;
+    for (int32_t f = 1; f <= 421; ++f) {
+        const bool picture = f == 416 || f == 418 || f == 420, lit = f == 417 || f == 419 || f == 421;
+        const uint16_t c = picture ? PICTURE_FILE : lit ? LIT : f == 45 ? CROSS_FILE : OTHER;
+        const int16_t size = picture || lit ? 90 : f == 45 ? 24 : 2;
+        icons.add(size, size, Rle::image(size, size, [c](int, int) { return c; }).bytes);
+    }
+    const std::vector<uint8_t> bytes = icons.bytes();
+    ASSERT_TRUE(store.load_gm1_bytes(46, bytes.data(), bytes.size()));
+    scenario_type = 2;
+    enter();
+    ASSERT_TRUE(click_main(EDITOR_BUTTON_ALLOWED_BUILDINGS));
+    g_scenario_editor.buildings_top = 40;
+    ASSERT_TRUE(click_popup(EDITOR_BUILDING_TOGGLES + 4));
+    ASSERT_EQ(g_popup_main.open_id, POPUP_EDITOR_BUILDING_TOGGLES_SMALL);
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(popup_client_rect(g_popup_main, x, y, w, h));
+    const Display& d = g_display;
+    // Red and blue on the display (5-6-5 widens the red's place by a bit).
+    const uint16_t PICTURE = d.pixel_format == PIXEL_FORMAT_565 ? 0xF800 : RED, CROSS = BLUE;
+    auto at = [&](int32_t px, int32_t py) { return d.back_pixels[py * d.width + px]; };
+    auto count = [&](int32_t x0, uint16_t colour) {
+        int32_t n = 0;
+        for (int32_t py = y + 60; py < y + 150; ++py)
+            for (int32_t px = x + x0; px < x + x0 + 90; ++px) n += at(px, py) == colour ? 1 : 0;
+        return n;
+    };
+    for (int16_t& o : g_scenario.panel_options) o = 1;
+    g_scenario.panel_options[2] = 0;  // the pole turner's pikes (the middle toggle) off
+    frame();
+    EXPECT_EQ(count(92, PICTURE), 90 * 90) << "the fletcher's picture, whole";
+    EXPECT_EQ(count(186, CROSS), 24 * 24) << "the pole turner's crossed";
+    EXPECT_EQ(count(186, PICTURE), 90 * 90 - 24 * 24);
+    // The cross's 24 pixels square on the 90's middle: from 33 to 56.
+    int32_t left = 1000, top = 1000, right = -1, bottom = -1;
+    for (int32_t py = y + 60; py < y + 150; ++py)
+        for (int32_t px = x + 186; px < x + 276; ++px)
+            if (at(px, py) == CROSS) {
+                left = std::min(left, px - x - 186), right = std::max(right, px - x - 186);
+                top = std::min(top, py - y - 60), bottom = std::max(bottom, py - y - 60);
+            }
+    EXPECT_EQ(left, 33);
+    EXPECT_EQ(right, 56);
+    EXPECT_EQ(top, 33);
+    EXPECT_EQ(bottom, 56);
+    EXPECT_EQ(count(280, CROSS), 0);
+}
+
+// The army popup's total line: text 82 item 16 at (24, 300) of the popup
+// in the label colour, the total 8 pixels after it in white, and nothing
+// more on the line.
+TEST_F(ScenarioEditorScreen, TheArmysTotalLineIsTheTroopCountsLabelAndTheTotal) {
+    test::TextFixture glyphs;
+    const std::unique_ptr<TextSystem> held = std::make_unique<TextSystem>(g_text_system);
+    std::vector<std::vector<std::u16string>> groups(200);
+    groups[82] = std::vector<std::u16string>(17, u"x");
+    groups[82][16] = u"TTTTTTTTTT";
+    groups[199] = std::vector<std::u16string>(260, u"x");
+    const std::vector<uint8_t> table = test::text_table_bytes(groups);
+    ASSERT_EQ(g_text_system.load_text_table_bytes(table.data(), table.size()), 1);
+    g_text_system.sprites = &glyphs.store;
+    g_text_system.set_up_fonts();
+    g_text_system.text_target = 0;
+    // The two colours as the text system draws them.
+    const Display& d = g_display;
+    auto colour_of = [&](uint32_t colour) {
+        glyphs.fx.clear(0);
+        g_text_system.draw_text("T", 0, 0, 0, static_cast<int32_t>(colour), 18, 0, 0);
+        for (int32_t i = 0; i < d.width * 40; ++i)
+            if (d.back_pixels[i] != 0) return d.back_pixels[i];
+        return uint16_t{0};
+    };
+    const uint16_t label_colour = colour_of(FRONTEND_TEXT_NORMAL), white = colour_of(0x00FFFFFF);
+    ASSERT_NE(label_colour, white);
+    scenario_type = 0;
+    g_scenario.starting_troops[0] = 30;
+    g_scenario.starting_troops[3] = 12;
+    enter();
+    ASSERT_TRUE(click_main(EDITOR_BUTTON_STARTING));
+    ASSERT_EQ(g_popup_main.open_id, POPUP_EDITOR_STARTING_TROOPS);
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(popup_client_rect(g_popup_main, x, y, w, h));
+    glyphs.fx.clear(0);
+    frame();
+    int32_t label_left = 10000, label_right = -1, total_left = 10000, total_right = -1, other = 0, label_top = -1,
+            total_top = -1;
+    for (int32_t py = y + 294; py < y + 322; ++py)
+        for (int32_t px = x; px < x + w; ++px) {
+            const uint16_t v = d.back_pixels[py * d.width + px];
+            if (v == label_colour) {
+                label_left = std::min(label_left, px), label_right = std::max(label_right, px);
+                if (label_top < 0) label_top = py;
+            } else if (v == white) {
+                total_left = std::min(total_left, px), total_right = std::max(total_right, px);
+                if (total_top < 0) total_top = py;
+            } else if (v != 0) ++other;
+        }
+    const int32_t label = g_text_system.text_width("TTTTTTTTTT", 18);
+    EXPECT_EQ(label_left, x + 24) << "the label at x 24";
+    // At y 300: its ink's top row where the text system puts a line drawn
+    // at 300.
+    glyphs.fx.clear(0);
+    g_text_system.draw_text("T", 0, 300, 0, 0x00FFFFFF, 18, 0, 0);
+    int32_t ink_top = -1;
+    for (int32_t py = 290; py < 330 && ink_top < 0; ++py)
+        if (d.back_pixels[py * d.width + 1] != 0) ink_top = py;
+    EXPECT_EQ(label_top - y, ink_top) << "the line at y 300";
+    EXPECT_EQ(total_top - y, ink_top) << "the total on the same line";
+    // A text's width runs to the pen after its last glyph (a glyph's
+    // spacing past its ink).
+    EXPECT_LT(label_right, x + 24 + label);
+    EXPECT_GE(label_right, x + 24 + label - 2);
+    EXPECT_EQ(total_left, x + 24 + label + 8) << "the total 8 after it";
+    const int32_t total = g_text_system.text_width("42", 18);
+    EXPECT_LT(total_right, x + 24 + label + 8 + total) << "the total, 42";
+    EXPECT_GE(total_right, x + 24 + label + 8 + total - 2);
+    EXPECT_EQ(other, 0) << "nothing else on the line";
+    g_text_system = *held;
+}
+
+// The developer's three controls: hidden and idle until the developer
+// switch (Alt+` on the editor) is on; then a slider 0..10000 over a copy of
+// a game-wide value taken when the editor is entered, every change written
+// back; a value 0..4 shown as a ration level (text 23 items 3, 4, 5, 6,
+// 12) and one 0..9 shown as a tax level (text 19 items 7 to 16), each
+// stepped round by a click.
+TEST_F(ScenarioEditorScreen, TheDevelopersControlsBehindTheSwitch) {
+    register_hot_key_actions();
+    const auto alt = [](int32_t key) {
+        WindowMessage m;
+        m.kind = Msg::SysKeyDown;
+        m.key = key;
+        window_procedure(m);
+        m.kind = Msg::SysKeyUp;
+        window_procedure(m);
+    };
+    scenario_editor_extra_controls = 0;
+    editor_dev_value = 1234;
+    editor_dev_rations = editor_dev_tax = 0;
+    scenario_type = 2;
+    enter();
+    EXPECT_EQ(editor_dev_slider_copy, 1234) << "the copy taken on entry";
+    ASSERT_TRUE(click_main(EDITOR_BUTTON_DEV_SLIDER));
+    ASSERT_TRUE(click_main(EDITOR_BUTTON_DEV_RATIONS));
+    ASSERT_TRUE(click_main(EDITOR_BUTTON_DEV_TAX));
+    EXPECT_EQ(g_popup_slider.open_id, POPUP_NONE) << "no slider without the switch";
+    EXPECT_EQ(editor_dev_rations, 0);
+    EXPECT_EQ(editor_dev_tax, 0);
+
+    alt(vkey::OEM_3);
+    ASSERT_EQ(scenario_editor_extra_controls, 1);
+    ASSERT_TRUE(click_main(EDITOR_BUTTON_DEV_SLIDER));
+    ASSERT_EQ(g_popup_slider.open_id, POPUP_SLIDER);
+    EXPECT_EQ(g_popup_slider.range_min, 0);
+    EXPECT_EQ(g_popup_slider.range_max, 10000);
+    EXPECT_EQ(g_popup_slider.target, &editor_dev_slider_copy);
+    *g_popup_slider.target = 7000;  // as the slider writes while it moves
+    frame();
+    EXPECT_EQ(editor_dev_value, 7000) << "written back at once";
+    *g_popup_slider.target = 20;
+    frame();
+    EXPECT_EQ(editor_dev_value, 20);
+    close_slider();
+
+    const int32_t rations[] = {4, 5, 6, 12, 3, 4};
+    for (int32_t item : rations) {
+        ASSERT_TRUE(click_main(EDITOR_BUTTON_DEV_RATIONS));
+        int32_t group = 0, shown = 0;
+        editor_dev_rations_text(editor_dev_rations, group, shown);
+        EXPECT_EQ(group, 23);
+        EXPECT_EQ(shown, item);
+    }
+    for (int32_t k = 1; k <= 11; ++k) {
+        ASSERT_TRUE(click_main(EDITOR_BUTTON_DEV_TAX));
+        int32_t group = 0, shown = 0;
+        editor_dev_tax_text(editor_dev_tax, group, shown);
+        EXPECT_EQ(group, 19);
+        EXPECT_EQ(shown, 7 + k % 10) << k;
+    }
+    // The value kept while the editor is left; entered again, the copy is
+    // the value.
+    editor_dev_value = 555;
+    enter();
+    EXPECT_EQ(editor_dev_slider_copy, 555);
+    alt(vkey::OEM_7);
+    EXPECT_EQ(scenario_editor_extra_controls, 0) << "Alt+' turns the switch off again";
+    scenario_editor_extra_controls = 0;
+}
+
 // Every label the editor draws from its text group is a text of the kit.
 TEST(ScenarioEditorTexts, TheKitNamesEveryLabel) {
     std::vector<int32_t> items = {2,   3,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  19,  24,
                                   25,  36,  37,  38,  39,  40,  41,  42,  43,  46,  79,  100, 101, 104, 105,
                                   146, 156, 163, 164, 168, 169, 171, 172, 173, 200, 201, 202, 203, 206, 207,
-                                  208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219};
+                                  208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 61,  166, 167};
     for (int32_t row = 0; row < EDITOR_GOODS_ROWS_SHOWN; ++row) items.push_back(50 + row);
     for (int32_t t : EDITOR_TROOP_TITLES) items.push_back(t);
     for (int32_t t : EDITOR_SIEGE_TITLES) items.push_back(t);
@@ -469,6 +734,8 @@ TEST(ScenarioEditorTexts, TheKitNamesEveryLabel) {
     }
     EXPECT_STREQ(datakit::text_of_item(199, editor_action_label(TRIGGER_ACTION_PLAGUE)), "Plague");
     EXPECT_STREQ(datakit::text_of_item(199, editor_action_label(TRIGGER_ACTION_FIRE)), "Fire");
+    // The army's total line borrows the troop count's label of the reports.
+    EXPECT_STREQ(datakit::text_of_item(82, 16), "Troops in all:");
     EXPECT_FALSE(datakit::make_text_table().empty()) << "the texts fit the table";
 }
 

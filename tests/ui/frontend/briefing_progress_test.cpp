@@ -368,8 +368,8 @@ TEST_F(BriefingProgressTest, OpenedFromTheGameTheWorldWaitsAndTheWaysLeadBack) {
     EXPECT_EQ(objective_met[TRIGGER_COND_GOLD], 1) << "the runtime's result is kept";
     EXPECT_EQ(line_of(TRIGGER_COND_GOLD), "1500 (1600)");
     EXPECT_EQ(g_lords_state.game.hints_revealed[0], 1);
-    EXPECT_FALSE(briefing_page_button_shown(BRIEFING_LEVEL)) << "the level is not changed in play";
-    briefing_action(BRIEFING_LEVEL);
+    EXPECT_TRUE(briefing_page_button_shown(BRIEFING_LEVEL)) << "the game's level shows";
+    briefing_action(BRIEFING_LEVEL);  // but is not changed in play
     EXPECT_EQ(level_choice, 2);
     host_.clock_ms += 2000;
     screens_run_frame();  // a frame past the speech's delay draws with the figures

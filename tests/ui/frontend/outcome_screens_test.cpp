@@ -222,6 +222,42 @@ TEST_F(OutcomeScreens, TheScoreBoxShowsTheScoresFigures) {
     EXPECT_EQ(l.rows[2].label_item, 5);
 }
 
+// A won mission that computes no score (missions 30 to 37) shows the title
+// alone, as the last economic mission does: no box, no level bonus and no
+// total that was never counted, whatever the score fields hold from an
+// earlier win. Mission 29, the last scored one, still shows its box.
+TEST_F(OutcomeScreens, AMissionWithoutAScoreShowsItsTitleAlone) {
+    g_game_facts.game_mode = GAME_MODE_ECONOMIC;
+    Scenario& sc = g_scenario;
+    sc.score_total = 0;
+    sc.score_months_left = 4;
+    sc.score_line_count = 1;
+    for (int32_t mission = 30; mission <= 37; ++mission) {
+        g_game_facts.mission = mission;
+        for (int32_t level = 0; level <= 3; ++level) {
+            level_choice = level;
+            ScoreLayout l;
+            victory_score_layout(l);
+            EXPECT_EQ(l.box_width, 0) << mission << " " << level;
+            EXPECT_EQ(l.second_box_width, 0) << mission << " " << level;
+            EXPECT_EQ(l.row_count, 0) << mission << " " << level;
+            ASSERT_EQ(l.title_count, 1) << mission << " " << level;
+            EXPECT_EQ(l.title_item[0], 1) << mission << " " << level;
+            EXPECT_EQ(l.title_y[0], 20) << mission << " " << level;
+        }
+    }
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 29;
+    level_choice = 1;
+    ScoreLayout l;
+    victory_score_layout(l);
+    EXPECT_EQ(l.box_width, 384);
+    ASSERT_EQ(l.title_count, 1);
+    EXPECT_EQ(l.title_item[0], 14);
+    ASSERT_GE(l.row_count, 2);
+    EXPECT_EQ(l.rows[0].points, 5000) << "the level bonus of the normal level";
+}
+
 // The economic campaign's scored mission at the highest level: two title
 // lines and everything 40 pixels lower.
 TEST_F(OutcomeScreens, TheEconomicScoreAtTheHighestLevel) {

@@ -126,6 +126,20 @@ TEST_F(PanelRulesTest, TheBarracksPageShowsItsOwnHintLine) {
     EXPECT_EQ(g_hint_line.kind, HINT_NONE);
 }
 
+// The game view's hint line, at (20, 452), is drawn in the top layer: after
+// the pages, whose backdrop covers its band on the unit-command page, and in
+// every frame, not only in those that draw the whole panel.
+TEST_F(PanelRulesTest, TheGameViewsHintLineIsDrawnOverThePages) {
+    const WidgetList& list = game_view_widget_list();
+    std::vector<const Widget*> hints;
+    for (const Widget* w = list.table; w->kind != WIDGET_END; ++w)
+        if (w->on_draw == hint_line_widget_draw) hints.push_back(w);
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0]->x, 20);
+    EXPECT_EQ(hints[0]->y, 452);
+    EXPECT_NE(hints[0]->kind & WIDGET_TOP_LAYER, 0);
+}
+
 // The free-peasant count of the barracks and of the two guilds (pages on
 // which tooltips work) carries the crowding ticker: resting the pointer on
 // it sets the hint line's kind 3 with text 1, which the hint line turns into
