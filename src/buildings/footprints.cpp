@@ -246,15 +246,27 @@ struct Preview {
     }
 
     // Free or blocked markers on a square; cells already holding a building
-    // or wall get none unless `always`.
-    void markers(int32_t code, int32_t x, int32_t y, int32_t n, bool always) {
+    // or wall get none unless `always`. The number of blocked markers set.
+    int32_t markers(int32_t code, int32_t x, int32_t y, int32_t n, bool always) {
+        int32_t blocked = 0;
         for (int32_t i = 0; i < n * n; ++i) {
             const FootprintCell c = footprint_table_cell(i, n);
             const int32_t t = tile_at(x + c.x, y + c.y);
             if (t < 0) continue;
             if (!always && (m.tile_flags[t] & (TILE_FOOTPRINT_OPEN | TILE_FOOTPRINT_SOLID | TILE_WALL)) != 0) continue;
-            m.preview_marker[t] =
-                check_placement_tile(t, lord, code) != 0 ? PREVIEW_MARKER_BLOCKED : PREVIEW_MARKER_FREE;
+            const bool refused = check_placement_tile(t, lord, code) != 0;
+            m.preview_marker[t] = refused ? PREVIEW_MARKER_BLOCKED : PREVIEW_MARKER_FREE;
+            blocked += refused ? 1 : 0;
+        }
+        return blocked;
+    }
+
+    // Every free marker of a square turned blocked.
+    void all_blocked(int32_t x, int32_t y, int32_t n) {
+        for (int32_t i = 0; i < n * n; ++i) {
+            const FootprintCell c = footprint_table_cell(i, n);
+            const int32_t t = tile_at(x + c.x, y + c.y);
+            if (t >= 0 && m.preview_marker[t] == PREVIEW_MARKER_FREE) m.preview_marker[t] = PREVIEW_MARKER_BLOCKED;
         }
     }
 
@@ -303,6 +315,50 @@ void stair_ghost(Preview& p, int32_t x, int32_t y, int32_t orientation) {
     }
 }
 
+// The squares a building covers: its footprint, then its extra areas.
+struct Squares {
+    PlacementArea area[PLACEMENT_AREAS_MAX + 1];
+    int32_t count = 0;
+
+    Squares(int32_t code, int32_t size) {
+        area[0] = PlacementArea{0, 0, static_cast<int8_t>(size)};
+        PlacementArea extra[PLACEMENT_AREAS_MAX];
+        const int32_t n = placement_extra_areas(code, extra);
+        for (int32_t k = 0; k < n; ++k) area[1 + k] = extra[k];
+        count = 1 + n;
+    }
+    bool covers(int32_t dx, int32_t dy) const {
+        for (int32_t k = 0; k < count; ++k) {
+            const PlacementArea& a = area[k];
+            if (dx >= a.dx && dx < a.dx + a.side && dy >= a.dy && dy < a.dy + a.side) return true;
+        }
+        return false;
+    }
+};
+
+// The outline of everything the building covers, cells already built on
+// included, so that its whole size shows wherever it is held: each covered
+// cell marks the sides along which its neighbour is not covered.
+void outline(const Squares& sq, int32_t x, int32_t y, bool refused) {
+    WorldMap& m = g_world_map;
+    for (int32_t k = 0; k < sq.count; ++k) {
+        const PlacementArea& a = sq.area[k];
+        for (int32_t i = 0; i < a.side * a.side; ++i) {
+            const int32_t dx = a.dx + i % a.side, dy = a.dy + i / a.side;
+            const int32_t t = tile_at(x + dx, y + dy);
+            if (t < 0) continue;
+            uint8_t bits = 0;
+            if (!sq.covers(dx, dy - 1)) bits |= FRAME_MARK_OUTLINE_N;
+            if (!sq.covers(dx + 1, dy)) bits |= FRAME_MARK_OUTLINE_E;
+            if (!sq.covers(dx, dy + 1)) bits |= FRAME_MARK_OUTLINE_S;
+            if (!sq.covers(dx - 1, dy)) bits |= FRAME_MARK_OUTLINE_W;
+            if (bits == 0) continue;
+            if (refused) bits |= FRAME_MARK_OUTLINE_REFUSED;
+            m.frame_marks[t] = static_cast<uint8_t>(m.frame_marks[t] | bits);
+        }
+    }
+}
+
 }  // namespace
 
 void show_placement_preview(int32_t x, int32_t y, int32_t code, int32_t size) {
@@ -317,14 +373,24 @@ void show_placement_preview(int32_t x, int32_t y, int32_t code, int32_t size) {
         stairs = choose_stair_orientation(p.lord, code, x, y);
         if (stairs < 0) m.placement_result = PLACEMENT_BLOCKED;
     }
+    const Squares squares(code, size);
     if (!p.forced) {
         if (m.placement_result == PLACEMENT_OUTSIDE) return;
-        if (m.placement_result == PLACEMENT_BLOCKED) {
-            p.markers(code, x, y, size, false);
-            PlacementArea areas[PLACEMENT_AREAS_MAX];
-            const int32_t count = placement_extra_areas(code, areas);
+        const bool refused = m.placement_result == PLACEMENT_BLOCKED;
+        outline(squares, x, y, refused);
+        if (refused) {
             const bool gate = code >= BUILD_CODE_GATE_WOOD_FIRST && code <= BUILD_CODE_GATE_WOOD_LAST;
-            for (int32_t k = 0; k < count; ++k) p.markers(code, x + areas[k].dx, y + areas[k].dy, areas[k].side, gate);
+            int32_t blocked = 0;
+            for (int32_t k = 0; k < squares.count; ++k) {
+                const PlacementArea& a = squares.area[k];
+                blocked += p.markers(code, x + a.dx, y + a.dy, a.side, k > 0 && gate);
+            }
+            // A building refused as a whole, or refused only for cells that
+            // show no marker (they hold a building or a wall), shows every
+            // cell refused: free markers alone would call a refusal good.
+            if (g_placement_scratch.whole_refused || blocked == 0)
+                for (int32_t k = 0; k < squares.count; ++k)
+                    p.all_blocked(x + squares.area[k].dx, y + squares.area[k].dy, squares.area[k].side);
             return;
         }
     }
@@ -341,7 +407,23 @@ void show_placement_preview(int32_t x, int32_t y, int32_t code, int32_t size) {
     }
     const int32_t v = m.placement_variant;
     if (v != PLACEMENT_NO_VARIANT && v >= 0 && v < 8) first += n * n * turned_side(v, code == BUILD_CODE_DRAWBRIDGE);
-    p.square(x, y, n, info.sprite_set, first);
+    if (code == BUILD_CODE_GOODS_YARD) {
+        // A stockpile stands as four piles with lanes between them, and
+        // shows so: its piles empty.
+        for (const auto& pile : GOODS_YARD_PILES) p.square(x + pile[0], y + pile[1], 2, info.sprite_set, first);
+    } else {
+        p.square(x, y, n, info.sprite_set, first);
+    }
+    if (code >= BUILD_CODE_KEEP_1 && code <= BUILD_CODE_KEEP_5) {
+        // The keep's stockpile and campfire, which come with it.
+        const KeepLayout& k = keep_layout(build_code_to_structure_type(code));
+        const BuildingTypeInfo& yard = building_type_info(BUILDING_GOODS_YARD);
+        for (const auto& pile : GOODS_YARD_PILES)
+            p.square(x + k.goods_yard[0] + pile[0], y + k.goods_yard[1] + pile[1], 2, yard.sprite_set,
+                     yard.first_frame);
+        const BuildingTypeInfo& camp = building_type_info(BUILDING_CAMPGROUND);
+        p.square(x + k.campground[0], y + k.campground[1], 7, camp.sprite_set, camp.first_frame);
+    }
 
     if (farm) farm_ghost(p, code, x, y);
     if (code == BUILD_CODE_TOWER_1) stair_ghost(p, x, y, stairs);

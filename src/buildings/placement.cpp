@@ -447,6 +447,7 @@ void check_placement(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t s
     m.height_reason = 0;
     m.placement_variant = PLACEMENT_NO_VARIANT;
     fetch_type_values(code);
+    g_placement_scratch.whole_refused = false;
     if (code == BUILD_CODE_SIEGE_PLATFORM) return;
     if (size < 0 || size > FOOTPRINT_SIDE_MAX) {
         m.placement_result = PLACEMENT_OUTSIDE;
@@ -457,6 +458,9 @@ void check_placement(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t s
     enemy_tests(lord, x, y, code, cells);
 
     if (code == BUILD_CODE_DRAWBRIDGE && g_placement_scratch.highest > 12) m.placement_result = PLACEMENT_BLOCKED;
+    // Nothing but the whole-building rules has refused yet.
+    bool& whole = g_placement_scratch.whole_refused;
+    whole = m.placement_result == PLACEMENT_BLOCKED;
 
     int32_t stone = 0, iron = 0, pitch = 0;
     if (!test_square(lord, code, x, y, size, &stone, &iron, &pitch)) return;
@@ -469,6 +473,7 @@ void check_placement(int32_t lord, int32_t x, int32_t y, int32_t code, int32_t s
 
     auto refuse = [&](int32_t reason) {
         m.placement_result = PLACEMENT_BLOCKED;
+        whole = true;
         if (reason != 0) m.placement_reason = reason;
     };
     switch (code) {

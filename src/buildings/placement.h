@@ -61,6 +61,12 @@ struct PlacementScratch {
     int32_t highest;
     int32_t type;
     int32_t code;
+    // Whether the last check refused the building as a whole, by a rule that
+    // is no single cell's (enemies or a signpost near, the castle rule, a
+    // store that touches none of its kind or one too many, a quarry off
+    // stone, a mine off iron, a pitch rig off pitch, a drawbridge too high,
+    // a tunnel with nothing to dig under), whatever its cells answer.
+    bool whole_refused;
 };
 extern PlacementScratch g_placement_scratch;
 

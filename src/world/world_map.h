@@ -275,6 +275,16 @@ inline int32_t neighbour_of(const WorldMap& m, int32_t t, int32_t y, int32_t d) 
 // once. The renderer clears each after drawing it.
 constexpr uint8_t FRAME_MARK_PLACEMENT = 0x1;
 constexpr uint8_t FRAME_MARK_DITCH_EFFECT = 0x2;
+// The outline of a building held on the pointer: the sides of a cell that
+// lie on the edge of the whole footprint (its neighbour (x, y - 1), (x + 1,
+// y), (x, y + 1) or (x - 1, y) is no part of it), drawn over everything, in
+// the colour of a refusal when the refused bit is set.
+constexpr uint8_t FRAME_MARK_OUTLINE_N = 0x4;
+constexpr uint8_t FRAME_MARK_OUTLINE_E = 0x8;
+constexpr uint8_t FRAME_MARK_OUTLINE_S = 0x10;
+constexpr uint8_t FRAME_MARK_OUTLINE_W = 0x20;
+constexpr uint8_t FRAME_MARK_OUTLINE = 0x3c;
+constexpr uint8_t FRAME_MARK_OUTLINE_REFUSED = 0x40;
 
 // Marks of the wander routes in `WorldMap.search_distance`.
 constexpr int32_t SEARCH_MARK_OUT = 1 << 30;

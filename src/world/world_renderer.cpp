@@ -6,6 +6,7 @@
 // the draw buckets that delay standing sprites by a few rows; then the dark
 // edge of the small map, the cursor ghost and the end-of-frame resets. The
 // schematic view swaps buildings and walls for flat colour classes.
+#include "buildings/footprints.h"
 #include "buildings/lords.h"
 #include "buildings/structure_types.h"
 #include "buildings/structures.h"
@@ -125,9 +126,10 @@ public:
             // viewport the pointer is over no building and no person.
             const int32_t mx = g_cursor_set.mouse_x, my = g_cursor_set.mouse_y;
             const int32_t px = g_display.view_origin_x + mx, py = g_display.view_origin_y + my;
-            v.mouse_pixel = (px >= 0 && px < VIEW_WIDTH && py >= 0 && py < VIEW_VISIBLE_HEIGHT && world_view_shows_point(mx, my))
-                                ? py * VIEW_PITCH + px
-                                : -1;
+            v.mouse_pixel =
+                (px >= 0 && px < VIEW_WIDTH && py >= 0 && py < VIEW_VISIBLE_HEIGHT && world_view_shows_point(mx, my))
+                    ? py * VIEW_PITCH + px
+                    : -1;
         }
         clear_object_marks();
 
@@ -144,7 +146,9 @@ public:
             for (int32_t i = Q; i < count; ++i) {
                 const int32_t L = tile_of(W + i);
                 if (L < 0) continue;
-                terrain_tile(L, row_x + 32 * (i - Q), y, i >= 2 && i < count - 2);
+                const bool inner = i >= 2 && i < count - 2;
+                terrain_tile(L, row_x + 32 * (i - Q), y, inner);
+                if (inner && (m.frame_marks[L] & FRAME_MARK_OUTLINE) != 0) note_outline(L, row_x + 32 * (i - Q), y);
             }
             for (int32_t i = Q; i < count; ++i) {
                 const int32_t L = tile_of(W + i);
@@ -162,6 +166,7 @@ public:
             y += 8;
         }
         for (int32_t k = 0; k < DRAW_BUCKETS; ++k) draw_queue_flush();
+        draw_outlines();
 
         if (m.playable_size == 160 && mode == 2 && v.zoom != 0 && g_game_facts.panel_hidden != 0) darken_bottom_edge();
         draw_cursor_ghost();
@@ -185,6 +190,73 @@ private:
     int32_t table_start = TILE_ORDER_LEAD;
     bool schematic = false;
     int32_t flatties = 0;  // first image of the schematic colours
+
+    // How far a tile standing on a wall is drawn above its ground: a light
+    // wall's 64 pixels, a stone wall's 90.
+    static int32_t rise_of(uint32_t flags, uint16_t bits) {
+        if ((bits & APPEARANCE_RISE) == 0) return 0;
+        return (flags & TILE_WALL_LIGHT) != 0 ? 64 : 90;
+    }
+
+    // The outline of a building held on the pointer: the cells with outline
+    // sides, noted as the terrain is drawn and drawn over everything last.
+    struct OutlineCell {
+        int32_t x, top;
+        uint8_t marks;
+    };
+    static constexpr int32_t OUTLINE_CELLS = 1024;
+    OutlineCell outline_cells[OUTLINE_CELLS];
+    int32_t outline_count = 0;
+
+    void note_outline(int32_t L, int32_t x, int32_t y) {
+        if (outline_count >= OUTLINE_CELLS || m.side_height[L] == 255) return;
+        int32_t elevation = displayed(m.height[L]), rise = rise_of(m.tile_flags[L], m.appearance_bits[L]);
+        if (schematic) elevation = 8, rise = 0;
+        outline_cells[outline_count++] = OutlineCell{x, y + rise - elevation, m.frame_marks[L]};
+    }
+
+    // One pixel of the view at a full-size point (halved when zoomed out),
+    // within the view's clip rows.
+    void plot(int32_t x, int32_t y, uint16_t colour) {
+        const bool half = s.half_scale != 0;
+        const int32_t end = std::min(s.view_clip[1], half ? 2 * VIEW_VISIBLE_HEIGHT : VIEW_VISIBLE_HEIGHT);
+        if (y < std::max(s.view_clip[0], 0) || y >= end) return;
+        const int32_t col = half ? x >> 1 : x, row = half ? y >> 1 : y;
+        if (col < 0 || col >= VIEW_WIDTH || view == nullptr) return;
+        view[static_cast<ptrdiff_t>(row) * VIEW_PITCH + col] = colour;
+    }
+
+    // Each noted side as a bright line along the inside of the tile's
+    // diamond and a dark one beside it outside, so that it shows on every
+    // ground: yellow round an accepted building, red round a refused one.
+    // The map's sides N, E, S, W fall on the diamond's upper right, lower
+    // right, lower left and upper left edges in the first view, one edge
+    // further clockwise with each quarter turn.
+    void draw_outlines() {
+        static constexpr int32_t ROW_START[16] = {14, 12, 10, 8, 6, 4, 2, 0, 0, 2, 4, 6, 8, 10, 12, 14};
+        static constexpr int32_t ROW_LEN[16] = {2, 6, 10, 14, 18, 22, 26, 30, 30, 26, 22, 18, 14, 10, 6, 2};
+        static constexpr uint8_t SIDE_BITS[4] = {FRAME_MARK_OUTLINE_N, FRAME_MARK_OUTLINE_E, FRAME_MARK_OUTLINE_S,
+                                                 FRAME_MARK_OUTLINE_W};
+        const int32_t turn = (m.rotation == 2 || m.rotation == 4 || m.rotation == 6) ? m.rotation / 2 : 0;
+        const uint16_t dark = g_display.pixel_from_rgb(24, 16, 8);
+        const uint16_t good = g_display.pixel_from_rgb(255, 232, 0), bad = g_display.pixel_from_rgb(255, 32, 32);
+        for (int32_t k = 0; k < outline_count; ++k) {
+            const OutlineCell& c = outline_cells[k];
+            const uint16_t bright = (c.marks & FRAME_MARK_OUTLINE_REFUSED) != 0 ? bad : good;
+            for (int32_t edge = 0; edge < 4; ++edge) {  // upper right, lower right, lower left, upper left
+                if ((c.marks & SIDE_BITS[(edge + turn) % 4]) == 0) continue;
+                const bool right = edge < 2, upper = edge == 0 || edge == 3;
+                for (int32_t r = upper ? 0 : 8; r < (upper ? 8 : 16); ++r) {
+                    const int32_t first = ROW_START[r], last = ROW_START[r] + ROW_LEN[r] - 1;
+                    const int32_t in = right ? -1 : 1;  // towards the inside
+                    const int32_t edge_x = c.x + (right ? last : first);
+                    for (int32_t d = 0; d < 3; ++d) plot(edge_x + in * d, c.top + r, bright);
+                    for (int32_t d = 1; d <= 2; ++d) plot(edge_x - in * d, c.top + r, dark);
+                }
+            }
+        }
+        outline_count = 0;
+    }
 
     // The tile of a position of the current rotation's table; -1 outside it.
     int32_t tile_of(int32_t entry) const {
@@ -374,6 +446,12 @@ public:
     }
 
 private:
+    // The placement preview's free and blocked cells are drawn solid, to show
+    // plainly on any ground; the other markers see-through.
+    static int32_t marker_level(int32_t marker) {
+        return marker == PREVIEW_MARKER_BLOCKED || marker == PREVIEW_MARKER_FREE ? 0 : 24;
+    }
+
     // The marker of a tile: the preview marker, or the moat mark while the
     // pointer asks for them. Returns the image drawn instead of the ground
     // (0 none) and sets `translucent` to the floats frame drawn over it.
@@ -477,7 +555,7 @@ private:
             const bool lowered = (f & TILE_WALL_PIECE) != 0 && (bits & APPEARANCE_CORNERS) != 0;
             elevation = displayed(m.height[L] - (lowered ? 8 : 0));
             strip_rows = m.side_height[L];
-            if ((bits & APPEARANCE_RISE) != 0) rise = (f & TILE_WALL_LIGHT) != 0 ? 64 : 90;
+            rise = rise_of(f, bits);
         }
         if (schematic) {
             elevation = 8;
@@ -513,7 +591,8 @@ private:
             if (inner) {
                 req.image = image;
                 s.draw_tile_top(req);
-                if (translucent != 0) s.draw_image_level(COLL_FLOATS, translucent, x, y + rise - elevation, 24);
+                if (translucent != 0)
+                    s.draw_image_level(COLL_FLOATS, translucent, x, y + rise - elevation, marker_level(translucent));
             }
             if (!building && inner && translucent == 0) draw_upright(image, x, y, rise, elevation);
             if (sparkle != 0) {
@@ -557,7 +636,8 @@ private:
             if (alternate) s.draw_tile_strip_alt(req);
             else s.draw_tile_strip(req);
             if (translucent != 0 && (f & (TILE_WALL | TILE_RIVER)) == 0)
-                s.draw_image_level(COLL_FLOATS, translucent + 8, x, y + rise - elevation + 9, 24);
+                s.draw_image_level(COLL_FLOATS, translucent + 8, x, y + rise - elevation + 9,
+                                   marker_level(translucent));
         }
         req.strip_rows = 0;
     }
@@ -589,7 +669,7 @@ private:
         const int32_t b = m.building_id[L];
         int32_t image = m.preview_marker[L] != 0 ? m.preview_marker[L] : m.ground_sprite[L];
         int32_t elevation = displayed(m.height[L]);
-        int32_t rise = (bits & APPEARANCE_RISE) != 0 ? ((f & TILE_WALL_LIGHT) != 0 ? 64 : 90) : 0;
+        int32_t rise = rise_of(f, bits);
         if (schematic) {
             image = schematic_image(L, image, static_cast<uint16_t>(m.tile_random[L]), f);
             elevation = 8;
@@ -610,7 +690,8 @@ private:
         draw_overlays(L, x, y, overlay_height(L, elevation), 1);
         // The one-frame marks are cleared where they live, never in a saved layer.
         m.preview_marker[L] = 0;
-        m.frame_marks[L] = static_cast<uint8_t>(m.frame_marks[L] & ~(FRAME_MARK_PLACEMENT | FRAME_MARK_DITCH_EFFECT));
+        m.frame_marks[L] = static_cast<uint8_t>(m.frame_marks[L] & ~(FRAME_MARK_PLACEMENT | FRAME_MARK_DITCH_EFFECT |
+                                                                     FRAME_MARK_OUTLINE | FRAME_MARK_OUTLINE_REFUSED));
     }
 
     // A fading building's footprint: its idle look drawn over the working

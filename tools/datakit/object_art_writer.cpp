@@ -291,6 +291,47 @@ void add_flag(Gm1Writer& g, int frame) {
 // Health bars (frames 17 to 27 full-to-empty by tenths), the tile markers
 // and the fear factor's coloured bars; the frames nothing draws are
 // labelled boxes.
+// The placement preview's cells, drawn solid over the ground: 55 a cell
+// where the building may not stand, a red diamond with a pale cross; 62 one
+// where it may, a pale green diamond with a white dot; each inside a dark
+// rim, so that a cell shows as a cell on grass, sand, stone or water alike.
+// 63 and 70 are their lower halves, over a tile's side.
+void add_placement_marker(Gm1Writer& g, int frame) {
+    static constexpr int START[16] = {14, 12, 10, 8, 6, 4, 2, 0, 0, 2, 4, 6, 8, 10, 12, 14};
+    const bool blocked = frame == 55 || frame == 63, half = frame > 62;
+    const uint16_t rim = blocked ? rgb555(64, 8, 8) : rgb555(16, 64, 16);
+    const uint16_t fill = blocked ? rgb555(224, 32, 24) : rgb555(136, 240, 112);
+    const uint16_t sign = blocked ? rgb555(255, 224, 208) : rgb555(255, 255, 255);
+    Canvas d(30, 16);
+    for (int r = 0; r < 16; ++r) {
+        const int s = START[r];
+        d.fill(s, r, 30 - 2 * s, 1, rim);
+        // The fill inside a rim three pixels wide on the slanted sides and
+        // one row deep at the top and bottom points.
+        if (r >= 1 && r <= 14) {
+            const int in = std::min(s + 3, 15);
+            if (30 - 2 * in > 0) d.fill(in, r, 30 - 2 * in, 1, fill);
+        }
+    }
+    if (blocked) {
+        // A cross along the diamond's two axes, on the fill only.
+        auto mark = [&](int x, int y) {
+            for (int i = x; i < x + 2; ++i)
+                if (i >= 0 && i < 30 && d.at(i, y) == fill) d.set(i, y, sign);
+        };
+        for (int k = -5; k <= 5; ++k) {
+            mark(15 + 2 * k - 1, 8 + k);
+            mark(15 - 2 * k - 1, 8 + k);
+        }
+    } else {
+        d.fill(13, 7, 4, 2, sign);
+    }
+    Canvas c(30, half ? 8 : 16);
+    for (int r = 0; r < c.h; ++r)
+        for (int x = 0; x < 30; ++x) c.set(x, r, d.at(x, half ? r + 8 : r));
+    g.add(header(c.w, c.h), encode_rle16(c));
+}
+
 void add_float(Gm1Writer& g, int frame) {
     auto bar = [&](int tenths, uint16_t full) {
         Canvas c(22, 5);
@@ -300,11 +341,11 @@ void add_float(Gm1Writer& g, int frame) {
         g.add(header(c.w, c.h), encode_rle16(c));
     };
     if (frame >= 17 && frame <= 27) return bar(frame - 17, rgb555(60, 220, 60));
-    // The markers over a tile, as tile-sized diamonds: 55 a blocked cell
-    // (red), 62 a free one (green), 56 to 61 the map brushes' cells (57 the
-    // moat marks, blue); 63 to 70 their lower halves, drawn nine rows lower
-    // over the tile's side.
-    if (frame >= 55 && frame <= 70) {
+    // The markers over a tile, as tile-sized diamonds: 55 a blocked cell, 62
+    // a free one, 56 to 61 the map brushes' cells (57 the moat marks, blue);
+    // 63 to 70 their lower halves, drawn nine rows lower over the tile's side.
+    if (frame == 55 || frame == 62 || frame == 63 || frame == 70) return add_placement_marker(g, frame);
+    if (frame >= 56 && frame <= 69) {
         static constexpr int START[16] = {14, 12, 10, 8, 6, 4, 2, 0, 0, 2, 4, 6, 8, 10, 12, 14};
         static constexpr uint16_t MARK[8] = {rgb555(230, 40, 30),  rgb555(236, 220, 60),  rgb555(60, 110, 230),
                                              rgb555(170, 110, 60), rgb555(170, 170, 176), rgb555(240, 150, 40),

@@ -264,11 +264,11 @@ inline constexpr TextItem BUILDING_TEXTS[] = {
 inline constexpr TextItem REFUSAL_TEXTS[] = {
     {0, "You cannot do that here."},
     {1, "Not enough free peasants to work here. Build houses, or win their favour."},
-    {3, "A new stockpile must be built next to one you already have."},
-    {4, "A new armoury must be built next to one you already have."},
+    {3, "A new stockpile must stand against one side of a stockpile you have (a corner is not enough)."},
+    {4, "A new armoury must stand against one side of an armoury you have (a corner is not enough)."},
     {5, "An iron mine must be built on iron."},
     {6, "A pitch rig must be built on a pitch bubble in the marsh."},
-    {7, "A new granary must be built next to one you already have."},
+    {7, "A new granary must stand against one side of a granary you have (a corner is not enough)."},
     // The causes the placement rules give no reason word for, named by the
     // pointer from the first cell that refuses the building.
     {8, "The ground here is too steep for this building."},

@@ -130,6 +130,8 @@ struct Autotest {
     std::set<int64_t> gate_passers;       // the spearmen (slot, serial) seen in the gate's passage
     std::string own_line;                 // what was reported last
     uint32_t refusal_shown = 0;           // the start of the refusal hint reported last
+    int32_t still_at[2] = {-1, -1};       // where the pointer stands with a building held on it
+    int32_t still_frames = 0;             // and for how many frames
     long engine_frames = 0;               // frames since then with an engine of another lord on the map
     long wall_aim_frames = 0;             // of them, frames with an engine's shot aimed at a wall
     int32_t view_x = -1, view_y = -1;     // where the view looks then
@@ -1055,8 +1057,22 @@ void watch_screens(Autotest& a) {
         std::fflush(stderr);
     }
     const CursorSet& c = g_cursor_set;
-    if (c.left_pressed == 0) return;
     const int32_t x = c.mouse_x - g_display.game_origin_x, y = c.mouse_y - g_display.game_origin_y;
+    // With a building held on the pointer on a game view: the pointer's
+    // point once it has stood there three frames, by when the screen shows
+    // the building's preview there.
+    if (is_game_screen() != 0 && g_world_map.pointer_mode != 0) {
+        if (x != a.still_at[0] || y != a.still_at[1]) {
+            a.still_at[0] = x, a.still_at[1] = y;
+            a.still_frames = 0;
+        } else if (++a.still_frames == 3) {
+            std::fprintf(stderr, "autotest: pointer still at %d,%d frame %ld\n", x, y, a.frames);
+            std::fflush(stderr);
+        }
+    } else {
+        a.still_at[0] = a.still_at[1] = -1;
+    }
+    if (c.left_pressed == 0) return;
     if (is_game_screen() != 0)
         std::fprintf(stderr, "autotest: press %d,%d on screen %d tile %d,%d tick %d\n", x, y, s.screen,
                      g_world_view.mouse_tile_x, g_world_view.mouse_tile_y, static_cast<int>(tick_counter));

@@ -113,7 +113,11 @@
 //                ("autotest: list row N NAME"), every video channel that
 //                opens ("autotest: video C opened at tick T") and every press of the
 //                left button, by the X server's clicks as well ("autotest:
-//                press X,Y on screen S", on a game view with "tile TX,TY tick T")
+//                press X,Y on screen S", on a game view with "tile TX,TY tick T"),
+//                and, with a building held on the pointer on a game view,
+//                the pointer's point of the layout once it has stood still
+//                for three frames, by when its preview there is on the
+//                screen ("autotest: pointer still at X,Y frame F")
 //   clock=real   the frames follow the machine's clock, as in play; without
 //                it the game's clock stands still while a frame runs and
 //                the waits between frames take no time, so that a run does

@@ -23,7 +23,9 @@ constexpr int32_t REFUSAL_TEXT_LOOKOUT = 23;
 
 // The text naming why the check just made (`check_placement` for the
 // lord, the code, its footprint side and its corner at (x, y)) refused:
-// the check's reason word when it gave one; else the rule of the first cell
+// the check's reason word when it gave one; for a later stockpile, granary
+// or armoury held over one of the lord's own of its kind, the text of its
+// rule (against one side of one you have); else the rule of the first cell
 // of the footprint, then of its extra areas (the parade grounds, the keep's
 // yards, the gate's towers), that refuses it; else the code's own rule
 // (a quarry off stone, a full count of empty stores, a drawbridge without
