@@ -3,6 +3,8 @@
 # namespace) that another test file also defines.
 set(VK_TESTS_BUILT_ALONE
   tests/buildings/kit_mill_test.cpp
+  tests/buildings/kit_placement_preview_test.cpp
+  tests/buildings/kit_store_piles_test.cpp
   tests/buildings/placement_scene_test.cpp
   tests/military/order_acks_test.cpp
   tests/military/siege_tasks_test.cpp
