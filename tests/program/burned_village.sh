@@ -19,9 +19,9 @@
 #    it (the few that carry out each placement), however slow the machine.
 #    Each building: its page and button of the build menu, then ground near
 #    where the player wants it, tried point by point (a grid of the screen,
-#    nearest first) until the preview under the pointer shows the building's
-#    picture with its name (a refused spot shows only the footprint's
-#    marks), and a click there; the lord's number of buildings, as the
+#    nearest first) until the preview under the pointer shows the building
+#    in a yellow outline (a refused spot shows red cells in a red outline),
+#    and a click there; the lord's number of buildings, as the
 #    program reports it, says it stood (when the stores cannot pay yet, the
 #    world runs 200 ticks and the spot is tried again). The village: the
 #    wooden keep in the middle of the open ground, the granary beside it,
@@ -111,26 +111,15 @@ drive wait 1 run 10 wait 0.5 shot "$SCRATCH/start.png"
 buildings() { sed -n 's/^autotest: lord 1 buildings \([0-9]*\) at tick .*/\1/p' "$SCRATCH/stderr" | tail -n 1; }
 held_tick() { sed -n 's/^autotest: held at tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr" | tail -n 1; }
 # shows_building X Y: the preview under the pointer at (X, Y) (preview.png)
-# shows the building's picture with its name: light name pixels around the
-# pointer (a farm's house stands at a corner of its fields) that the look
-# without the preview (without.png, the pointer over the panel, the world
-# held at the same tick) does not hold.
+# shows the building as one that may stand there: the yellow outline round
+# it and none of the refusal's reds, in the box about the pointer (a farm's
+# house stands at a corner of its fields), as preview_colours.py reads the
+# screen; prints the yellow outline's pixels, 0 when anything is refused.
 shows_building() {
-  python3 -c '
-import os, sys
-sys.path.insert(0, os.environ["SHOTS_DIR"])
-from shots import png_box
-x0, y0, x1, y1 = (int(v) for v in sys.argv[1:5])
-a = png_box(sys.argv[5], x0, y0, x1, y1)
-b = png_box(sys.argv[6], x0, y0, x1, y1)
-n = 0
-for ra, rb in zip(a, b):
-    for i in range(0, len(ra), 3):
-        p = ra[i:i + 3]
-        if p != rb[i:i + 3] and p[0] >= 240 and p[1] >= 240 and p[2] >= 200:
-            n += 1
-print(n)
-' $(($1 - 200 + OX)) $(($2 - 220 + OY)) $(($1 + 200 + OX)) $(($2 + 60 + OY)) "$SCRATCH/preview.png" "$SCRATCH/without.png"
+  local refused accepted
+  read -r _ refused _ accepted <<<"$(python3 "$SHOTS_DIR/preview_colours.py" "$SCRATCH/preview.png" \
+    $(($1 - 200 + OX)) $(($2 - 220 + OY)) $(($1 + 200 + OX)) $(($2 + 60 + OY)))"
+  if [ "$refused" -gt 0 ]; then echo 0; else echo "$accepted"; fi
 }
 # spots AX AY: points of the map view on a 32-pixel grid, nearest to
 # (AX, AY) first, one "X Y" a line: the view from x 20 to 780 and y 20 to
@@ -158,7 +147,7 @@ place() {
   local name=$1 page=$2 button=$3 ax=$4 ay=$5 before n x y good=''
   before=$(buildings)
   for n in $(seq 1 20); do
-    drive click "$page" 581 wait 0.3 click "$button" 516 wait 0.2 move 470 540 wait 0.3 shot "$SCRATCH/without.png"
+    drive click "$page" 581 wait 0.3 click "$button" 516 wait 0.2
     while read -r x y; do
       drive move "$x" "$y" wait 0.4 shot "$SCRATCH/preview.png"
       [ "$(shows_building "$x" "$y")" -ge 20 ] || continue
