@@ -185,7 +185,7 @@ void NetSession::refresh_display_names() {
             int32_t length = static_cast<int32_t>(std::strlen(own));
             while (length > 0 && own[length - 1] == ' ') --length;
             for (int32_t n = 1; n <= MAX_PLAYER_SLOTS && taken(shown); ++n) {
-                char suffix[16];
+                char suffix[32];
                 if (n == 1) std::snprintf(suffix, sizeof suffix, " (%d)", k);
                 else std::snprintf(suffix, sizeof suffix, " (%d-%d)", k, n);
                 const int32_t room = NET_NAME_BYTES - 1 - static_cast<int32_t>(std::strlen(suffix));
