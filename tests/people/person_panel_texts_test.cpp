@@ -569,6 +569,24 @@ TEST_F(PersonTexts, AChattingCoupleIsAManAndAWomanAndNeverTheLastPairAgain) {
     EXPECT_EQ(woman, w2);
 }
 
+// The church page tells of its own lord's castle: another lord's people
+// never chat there, and a lord with only another's couple has none.
+TEST_F(PersonTexts, AChattingCoupleIsOfThePagesLordOnly) {
+    const int32_t m2 = spawn(PERSON_BAKER, 150, 150, 2);
+    const int32_t w2 = spawn(PERSON_BREWER, 151, 150, 2);
+    int32_t man = -1, woman = -1;
+    EXPECT_EQ(pick_chatting_pair(1, man, woman), 0) << "lord 2's couple only";
+    const int32_t w1 = spawn(PERSON_TANNER, 152, 150, 1);
+    EXPECT_EQ(pick_chatting_pair(1, man, woman), 0) << "lord 1 has a woman, but his man is lord 2's";
+    const int32_t m1 = spawn(PERSON_FLETCHER, 153, 150, 1);
+    ASSERT_EQ(pick_chatting_pair(1, man, woman), 1);
+    EXPECT_EQ(man, m1);
+    EXPECT_EQ(woman, w1);
+    ASSERT_EQ(pick_chatting_pair(2, man, woman), 1);
+    EXPECT_EQ(man, m2);
+    EXPECT_EQ(woman, w2);
+}
+
 }  // namespace
 
 }  // namespace vk::test

@@ -405,6 +405,22 @@ TEST_F(TroopAnimations, ClimbingTroopsShowTheirOwnClimbingFrames) {
         EXPECT_EQ(at(p).frame_layout, 0) << k.type;
         EXPECT_EQ(at(p).speed_bonus, 0) << k.type;
     }
+    // The pikeman and the ladderman have no climbing frames: the climb
+    // leaves the gait and frames they came with.
+    for (const int32_t type : {PERSON_PIKEMAN, PERSON_LADDERMAN}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = troop(type, 150, 150);
+        Chimp& c = at(p);
+        c.ai_status = AI_CLIMB_LINK;
+        c.speed_bonus = 1;
+        c.frame_layout = 16;
+        c.base_frame = 129;
+        ticks(1);
+        EXPECT_EQ(c.ai_status, AI_CLIMB_LINK) << type;
+        EXPECT_EQ(c.speed_bonus, 1) << type;
+        EXPECT_EQ(c.frame_layout, 16) << type;
+        EXPECT_EQ(c.base_frame, 129) << type;
+    }
 }
 
 TEST_F(TroopAnimations, TroopsCheerAfterASiegeWhileNoEnemyIsNear) {

@@ -278,25 +278,70 @@ TEST_F(TroopOrders, TheLaddermansAnchorStandsHigherWhileHeCarriesHisLadder) {
     }
 }
 
-// The archer and the crossbowman keep the game tick on which they first
-// counted as troops; the foot troops show 1.
-TEST_F(TroopOrders, TheShootersKeepTheTickTheyFirstCountedAsTroops) {
+// The archer, the crossbowman and the ladderman keep the low 16 bits of the
+// game tick on which they first counted as troops (1 on a tick whose low
+// bits are 0); the foot troops show 1.
+TEST_F(TroopOrders, TheShootersAndTheLaddermanKeepTheTickTheyFirstCountedAsTroops) {
     struct Case {
         int32_t type;
+        int32_t tick;
         int16_t first, later;
     };
-    const Case cases[] = {{PERSON_ARCHER, 1234, 1234}, {PERSON_CROSSBOWMAN, 1234, 1234}, {PERSON_SPEARMAN, 1, 1}};
+    const Case cases[] = {
+        {PERSON_ARCHER, 1234, 1234, 1234},    {PERSON_CROSSBOWMAN, 1234, 1234, 1234},
+        {PERSON_LADDERMAN, 1234, 1234, 1234}, {PERSON_LADDERMAN, 70000, 4464, 4464},  // 70,000 - 65,536
+        {PERSON_LADDERMAN, 3 * 65536, 1, 1},  {PERSON_SPEARMAN, 1234, 1, 1},
+    };
     for (const Case& k : cases) {
         g_chimp_manager.clear_all_chimps();
         const int32_t p = troop(k.type, 150, 150);
         at(p).military = 0;
-        g_game_tick.tick_counter = 1234;
+        g_game_tick.tick_counter = k.tick;
         behave(p);
-        EXPECT_EQ(at(p).military, k.first) << k.type;
-        g_game_tick.tick_counter = 1300;
+        EXPECT_EQ(at(p).military, k.first) << k.type << " at " << k.tick;
+        g_game_tick.tick_counter = k.tick + 66;
         behave(p);
-        EXPECT_EQ(at(p).military, k.later) << k.type;
+        EXPECT_EQ(at(p).military, k.later) << k.type << " at " << k.tick;
     }
+}
+
+// An engineer holding a pot looks for a target every eighth tick, and only
+// while his group has a stance: without one he neither looks nor counts
+// toward his next look, so a stance given later waits its full eight ticks.
+TEST_F(TroopOrders, AnEngineerHoldingOilLooksEveryEighthTickOnlyWhileHisGroupHasAStance) {
+    // A player's lord: no planner gives his engineer a group of its own.
+    struct Restore {
+        int32_t id;
+        ~Restore() { g_net_session.slot_dpid[1] = id; }
+    } restore{g_net_session.slot_dpid[1]};
+    g_net_session.slot_dpid[1] = 1;
+    const int32_t e = troop(PERSON_ENGINEER, 150, 150);
+    const int32_t enemy = troop(PERSON_LADDERMAN, 152, 150, 2);
+    at(enemy).ai_status = AI_STAND;
+    Chimp& c = at(e);
+    c.ai_status = ENGINEER_HOLDING_OIL;
+    c.carried = 1;
+    c.state_ticks = 0;
+    c.target_type = 0;
+    // No group, then a group without a stance: 40 ticks of nothing.
+    ticks(20);
+    EXPECT_EQ(c.state_ticks, 0);
+    const int32_t g = group_with(e, 0);
+    ASSERT_GT(g, 0);
+    g_tribe_table.active(g)->stance = 0;
+    ticks(20);
+    EXPECT_EQ(c.state_ticks, 0);
+    EXPECT_EQ(c.ai_status, ENGINEER_HOLDING_OIL);
+    // The aggressive stance: one enemy in reach is enough, on the eighth tick.
+    g_tribe_table.active(g)->stance = 2;
+    ticks(7);
+    EXPECT_EQ(c.ai_status, ENGINEER_HOLDING_OIL);
+    EXPECT_EQ(c.state_ticks, 7);
+    ticks(1);
+    EXPECT_EQ(c.ai_status, ENGINEER_POURING);
+    EXPECT_EQ(c.target_type, OIL_TARGET_TAKEN);
+    EXPECT_EQ(c.target_x, 152);
+    EXPECT_EQ(c.target_y, 150);
 }
 
 // An archer aiming at a pitch ditch turns toward the ditch's tile (as he

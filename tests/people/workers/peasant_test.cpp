@@ -6,6 +6,8 @@
 #include "people/workers/peasant.h"
 #include "people/workers/pitchman.h"
 
+#include <functional>
+
 namespace vk {
 namespace {
 
@@ -101,6 +103,50 @@ TEST_F(Peasant, AHiredPeasantFadesIntoAPitchmanAndWalksToTheDigger) {
     EXPECT_EQ(chimp(p).hidden, 1);
 }
 
+// A worker whose workplace is removed or switched off while he fades
+// through its door becomes a peasant drawn whole: he does not sit at the
+// campfire half see-through for good.
+class WorkerLosingHisWorkplace : public EconomyTown {
+protected:
+    // A hired pitchman four ticks into his fade through the digger's door
+    // (+2 a tick) when `end_workplace` runs; his slot 500 ticks later.
+    int32_t caught_in_his_door_fade(const std::function<void()>& end_workplace) {
+        if (headless_add_peasants(1, 1) != 1) return 0;
+        for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s)
+            if (building(s).state != STRUCTURE_FREE && s != town.pitch_digger) building(s).workers_off = 1;
+        const int32_t p = first_of_type(PERSON_PEASANT);
+        if (run_until([&] { return chimp(p).type == PERSON_PITCHMAN; }, 800) < 0) return 0;
+        const auto fading_in = [&] {
+            const Chimp& c = chimp(p);
+            return c.ai_status == AI_FADE && c.fade_step > 0 && c.fade == 8;
+        };
+        if (run_until(fading_in, 3000) < 0) return 0;
+        end_workplace();
+        if (run_until([&] { return chimp(p).type == PERSON_PEASANT; }, 10) < 0) return 0;
+        headless_run_ticks(500);
+        return p;
+    }
+};
+
+TEST_F(WorkerLosingHisWorkplace, ItsRemovalDuringHisDoorFadeLeavesHimAWholePeasantAtTheFire) {
+    const int32_t p = caught_in_his_door_fade([&] { g_structure_table.delete_structure(town.pitch_digger); });
+    ASSERT_GT(p, 0);
+    const Chimp& c = chimp(p);
+    ASSERT_NE(c.status, CHIMP_FREE);
+    EXPECT_EQ(c.type, PERSON_PEASANT);
+    EXPECT_EQ(c.fade, 0);
+    EXPECT_EQ(c.ai_status, PEASANT_AT_FIRE);
+}
+
+TEST_F(WorkerLosingHisWorkplace, ItsWorkersSentOffDuringHisDoorFadeLeavesHimAWholePeasantAtTheFire) {
+    const int32_t p = caught_in_his_door_fade([&] { building(town.pitch_digger).workers_off = 1; });
+    ASSERT_GT(p, 0);
+    const Chimp& c = chimp(p);
+    ASSERT_NE(c.status, CHIMP_FREE);
+    EXPECT_EQ(c.type, PERSON_PEASANT);
+    EXPECT_EQ(c.fade, 0);
+    EXPECT_EQ(c.ai_status, PEASANT_AT_FIRE);
+}
 
 // The campfire's modes: the next animation of a seated and of a standing
 // peasant when his animation ends, as the table prints it.
