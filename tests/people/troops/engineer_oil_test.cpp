@@ -199,7 +199,7 @@ TEST_F(EngineerTender, TheTenderFadesInAndOutOfTheSmelterForTheWaitingEngineersP
     ASSERT_GE(fades.size(), 17u);
     EXPECT_EQ(fades[1], 30);
     EXPECT_EQ(fades[15], 2);
-    EXPECT_EQ(fades[16], 0);
+    for (size_t k = 16; k < fades.size(); ++k) EXPECT_EQ(fades[k], 0) << "tick " << k << " of the fade";
     EXPECT_EQ(c.ai_status, AI_ENGINEER_AT_SMELTER);
     EXPECT_EQ(c.hidden, 0);
     // The pot went to the engineer who waited.
