@@ -3,6 +3,7 @@
 #include "people/person_panel_texts.h"
 
 #include "missions/scenario_runtime.h"
+#include "platform/core/random_table.h"
 
 #include "people_fixture.h"
 #include "../../tools/datakit/text_table_image.h"
@@ -567,6 +568,29 @@ TEST_F(PersonTexts, AChattingCoupleIsAManAndAWomanAndNeverTheLastPairAgain) {
     ASSERT_EQ(pick_chatting_pair(1, man, woman), 1);
     EXPECT_EQ(man, m2);
     EXPECT_EQ(woman, w2);
+}
+
+// At most 100 men and 100 women are looked at for a couple, in slot order:
+// with 101 men, the last of them is never drawn while no couple was drawn
+// before.
+TEST_F(PersonTexts, AChattingCoupleIsDrawnFromTheFirstHundredMen) {
+    int32_t last_man = 0;
+    for (int32_t k = 0; k < 101; ++k) last_man = spawn(PERSON_WOODCUTTER, 100 + k % 50, 150 + k / 50);
+    ASSERT_GT(last_man, 0);
+    spawn(PERSON_BREWER, 160, 160);
+    const PresentationRandom held = g_presentation_random;
+    int32_t drawn = 0, last_drawn = 0;
+    for (uint32_t seed = 1; seed <= 2000; ++seed) {
+        g_person_panel_texts.reset();
+        g_presentation_random = PresentationRandom(seed);
+        int32_t man = 0, woman = 0;
+        if (pick_chatting_pair(1, man, woman) == 0) continue;
+        ++drawn;
+        if (man == last_man) ++last_drawn;
+    }
+    g_presentation_random = held;
+    EXPECT_EQ(drawn, 2000);
+    EXPECT_EQ(last_drawn, 0);
 }
 
 // The church page tells of its own lord's castle: another lord's people

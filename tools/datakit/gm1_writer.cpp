@@ -90,7 +90,7 @@ struct Count {
 // (the tile layers hold them as 16-bit numbers). The rocks take all 544 of
 // their frames (rough land 1-64, the outcrops' cells 65-544); the rock
 // strips, which no code names by frame, keep the 62 that leave every later
-// terrain collection at its image numbers, tile_sea_new_01 ending at 32,767.
+// terrain collection at its image numbers, tile_sea_new_01 ending at 32,698.
 constexpr Count STRIPS[] = {
     {"tile_chevrons", 512}, {"tile_cliffs", 64}, {"tile_walls", 80}, {"tile_rocks_chevrons", 62}};
 constexpr Count GROUND[] = {{"tile_land8", 512},        {"tile_sea8", 1064},   {"tile_land3", 320},

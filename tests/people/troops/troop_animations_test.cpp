@@ -256,6 +256,10 @@ TEST_F(TroopAnimations, EveryTablePlaysItsEntriesInOrderEachHeldItsDelay) {
          expand({held(1, 3), held(2, 3), held(3, 2), one(4), up(3, 1, 2), up(2, 7), held(8, 3), up(7, 6, 2),
                  up(7, 11, 2), up(12, 15), held(16, 9), held(1, 3), held(2, 4), up(3, 2, 2)}),
          nullptr},
+        {"ladderman idle, odd slot", PERSON_LADDERMAN, 2, 1, 1, 5, 129, 1,
+         expand({held(1, 3), held(2, 3), held(3, 2), held(4, 4), held(3, 3), held(2, 2), held(1, 5), up(2, 7),
+                 held(8, 10), up(7, 6, 2), up(7, 9, 2), held(8, 3), held(7, 6), held(8, 4), held(9, 4), up(10, 16)}),
+         nullptr},
         {"ladderman off his ladder", PERSON_LADDERMAN, 1, 0, AI_DEATH_FALL, 2, 169, 8, expand({up(1, 6), held(7, 24)}),
          nullptr},
     };

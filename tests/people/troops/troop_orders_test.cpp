@@ -26,7 +26,9 @@
 #include "world/pitch_ditches.h"
 #include "world/tile_flags.h"
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -503,6 +505,89 @@ TEST_F(TroopOrders, AnEngineerTipsHisPotOnTheSeventhEntryOfHisPouring) {
         EXPECT_EQ(m.target[1], 150 * 8);
         EXPECT_EQ(m.target[2], 60);
     }
+}
+
+// The ladderman's choices and ends: an enemy above 400 or at most 80 away
+// lets him idle, one from 81 to 400 makes him alert; holding his ladder he
+// shows one frame per facing from 161; a march of more than 70 holds him
+// back; sent home at the end of a walk he fades out from 4, and his fade
+// out holds at 32 and removes him once it has run 33 ticks.
+TEST_F(TroopOrders, TheLaddermanChoosesByHisEnemyHoldsHisLadderAndFadesHome) {
+    for (const int16_t enemy : {80, 81, 400, 401}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = troop(PERSON_LADDERMAN, 150, 150);
+        at(p).enemyD = enemy;
+        at(p).ai_status = LADDERMAN_DECIDE;
+        behave(p);
+        EXPECT_EQ(at(p).ai_status, enemy > 80 && enemy <= 400 ? LADDERMAN_ALERT : LADDERMAN_IDLE) << enemy;
+    }
+    g_chimp_manager.clear_all_chimps();
+    const int32_t p = troop(PERSON_LADDERMAN, 150, 150);
+    Chimp& c = at(p);
+    c.ai_status = AI_LADDERMAN_HOLDING;
+    for (const int16_t view : {0, 5}) {
+        c.view_facing = view;
+        behave(p);
+        EXPECT_EQ(c.gfx_no, 161 + view);
+        EXPECT_EQ(c.frame_layout, 0);
+        EXPECT_EQ(c.draw_mode, -1);
+    }
+    for (const int16_t march : {70, 71}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t q = troop(PERSON_LADDERMAN, 150, 150);
+        ASSERT_NE(g_chimp_manager.walk_to_tile(q, 150, 170, ROUTE_NEW_SEARCH), 0);
+        at(q).ai_status = AI_WALK_TO_ORDER;
+        at(q).march_delay = march;
+        behave(q);
+        EXPECT_EQ(at(q).speed_bonus, march > 70 ? -1 : 0) << march;
+        EXPECT_EQ(at(q).frame_layout, march > 70 ? 0 : 16) << march;
+    }
+    g_chimp_manager.clear_all_chimps();
+    const int32_t h = troop(PERSON_LADDERMAN, 150, 150);
+    Chimp& home = at(h);
+    home.ai_status = AI_WALK_TO_ORDER;
+    home.task = TASK_GO_HOME;
+    behave(h);
+    ASSERT_EQ(home.ai_status, AI_FADE_OUT);
+    EXPECT_EQ(home.fade, 4);
+    std::vector<int32_t> fades;
+    for (int32_t t = 0; t < 40 && home.status == CHIMP_ACTIVE; ++t) {
+        behave(h);
+        fades.push_back(home.fade);
+    }
+    ASSERT_EQ(fades.size(), 33u) << "removed on his 33rd tick of fading";
+    EXPECT_EQ(home.status, CHIMP_REMOVED);
+    EXPECT_EQ(fades[27], 32);
+    EXPECT_EQ(fades[32], 32) << "held at 32";
+}
+
+// A moat order: a troop sent to dig walks to the tile before the one he
+// digs and digs it from there; an order that cannot be walked leaves the
+// tile's share of workers as it found it and fails.
+TEST_F(TroopOrders, ADiggerStopsBesideHisMoatTileAndAnOrderThatCannotBeWalkedGivesBackItsShare) {
+    WorldMap& m = g_world_map;
+    const int32_t entry = add_moat_tile(m, 1, 155, 150, 0);
+    ASSERT_GT(entry, 0);
+    const int32_t p = troop(PERSON_SPEARMAN, 150, 150);
+    Chimp& c = at(p);
+    c.ai_status = TROOP_DECIDE;
+    c.target_type = ORDER_DIG_MOAT;
+    behave(p);
+    ASSERT_EQ(c.ai_status, AI_DIG_MOAT);
+    EXPECT_EQ(c.moat_x(), 155);
+    EXPECT_EQ(c.moat_y, 150);
+    EXPECT_EQ(std::max(std::abs(c.dest_x - 155), std::abs(c.dest_y - 150)), 1) << c.dest_x << "," << c.dest_y;
+    // The tile cannot be walked to (a border tile): the order fails.
+    g_chimp_manager.clear_all_chimps();
+    m.moat_tiles.entries[entry].load = 0;
+    m.tile_flags[tile(155, 150)] |= 0x10u;
+    const int32_t q = troop(PERSON_SPEARMAN, 150, 150);
+    at(q).ai_status = TROOP_DECIDE;
+    at(q).target_type = ORDER_DIG_MOAT;
+    behave(q);
+    EXPECT_NE(at(q).ai_status, AI_DIG_MOAT);
+    EXPECT_EQ(at(q).target_type, ORDER_MOAT_FAILED);
+    EXPECT_EQ(m.moat_tiles.entries[entry].load, 0);
 }
 
 // An archer aiming at a pitch ditch turns toward the ditch's tile (as he
