@@ -169,6 +169,12 @@ int32_t ChimpManager::apply_type_change(int32_t chimp) {
     // own idle state from its first tick, and a type without one has none.
     c.pause_idle_status = 0;
     c.pause_anim_playing = 0;
+    // One made a peasant at once, with no fade-in of his own to come (a
+    // worker whose workplace went, a sobered drunkard), is drawn whole: a
+    // worker caught in his door fade (which ran on through his last tick as
+    // a worker) kept his partial fade for good, since nothing of the
+    // peasant's clears it, and sat at the campfire half see-through.
+    if (c.queued_type == PERSON_PEASANT && c.change_after_fade == 0) c.fade = 0;
     if (g_net_session.networked != 0) {
         c.param = c.player;
     } else {

@@ -189,7 +189,8 @@ void pass_presence(ChimpManager& m) {
 }
 
 // The workplace check: a worker whose building is gone or switched off
-// becomes a peasant once it stands at a tile centre.
+// becomes a peasant once it stands at a tile centre (drawn whole, see
+// `apply_type_change`).
 void check_workplace(ChimpManager& m, int32_t s, Chimp& c) {
     const ChimpTypeInfo* info = chimp_type_info(c.type);
     if (info == nullptr || info->has_workplace == 0) return;

@@ -629,6 +629,9 @@ int32_t pick_chatting_pair(int32_t lord, int32_t& man, int32_t& woman) {
     PersonPanelTextState& st = g_person_panel_texts;
     std::array<int16_t, PersonPanelTextState::GROUP_LIMIT> men{}, women{};
     int32_t men_count = 0, women_count = 0;
+    // Only the page's lord's people: the church page tells of his castle,
+    // and a couple drawn from every lord's would show an enemy's brewer
+    // chatting in the player's church.
     for (int32_t k = 1; k < CHIMP_SLOTS; ++k) {
         const Chimp& c = g_chimp_manager.slots[k];
         if (c.status == CHIMP_FREE || c.player != lord) continue;

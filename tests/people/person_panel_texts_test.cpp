@@ -3,6 +3,7 @@
 #include "people/person_panel_texts.h"
 
 #include "missions/scenario_runtime.h"
+#include "platform/core/random_table.h"
 
 #include "people_fixture.h"
 #include "../../tools/datakit/text_table_image.h"
@@ -565,6 +566,47 @@ TEST_F(PersonTexts, AChattingCoupleIsAManAndAWomanAndNeverTheLastPairAgain) {
     const int32_t m2 = spawn(PERSON_BAKER, 154, 150);
     const int32_t w2 = spawn(PERSON_MOTHER, 155, 150);
     ASSERT_EQ(pick_chatting_pair(1, man, woman), 1);
+    EXPECT_EQ(man, m2);
+    EXPECT_EQ(woman, w2);
+}
+
+// At most 100 men and 100 women are looked at for a couple, in slot order:
+// with 101 men, the last of them is never drawn while no couple was drawn
+// before.
+TEST_F(PersonTexts, AChattingCoupleIsDrawnFromTheFirstHundredMen) {
+    int32_t last_man = 0;
+    for (int32_t k = 0; k < 101; ++k) last_man = spawn(PERSON_WOODCUTTER, 100 + k % 50, 150 + k / 50);
+    ASSERT_GT(last_man, 0);
+    spawn(PERSON_BREWER, 160, 160);
+    const PresentationRandom held = g_presentation_random;
+    int32_t drawn = 0, last_drawn = 0;
+    for (uint32_t seed = 1; seed <= 2000; ++seed) {
+        g_person_panel_texts.reset();
+        g_presentation_random = PresentationRandom(seed);
+        int32_t man = 0, woman = 0;
+        if (pick_chatting_pair(1, man, woman) == 0) continue;
+        ++drawn;
+        if (man == last_man) ++last_drawn;
+    }
+    g_presentation_random = held;
+    EXPECT_EQ(drawn, 2000);
+    EXPECT_EQ(last_drawn, 0);
+}
+
+// The church page tells of its own lord's castle: another lord's people
+// never chat there, and a lord with only another's couple has none.
+TEST_F(PersonTexts, AChattingCoupleIsOfThePagesLordOnly) {
+    const int32_t m2 = spawn(PERSON_BAKER, 150, 150, 2);
+    const int32_t w2 = spawn(PERSON_BREWER, 151, 150, 2);
+    int32_t man = -1, woman = -1;
+    EXPECT_EQ(pick_chatting_pair(1, man, woman), 0) << "lord 2's couple only";
+    const int32_t w1 = spawn(PERSON_TANNER, 152, 150, 1);
+    EXPECT_EQ(pick_chatting_pair(1, man, woman), 0) << "lord 1 has a woman, but his man is lord 2's";
+    const int32_t m1 = spawn(PERSON_FLETCHER, 153, 150, 1);
+    ASSERT_EQ(pick_chatting_pair(1, man, woman), 1);
+    EXPECT_EQ(man, m1);
+    EXPECT_EQ(woman, w1);
+    ASSERT_EQ(pick_chatting_pair(2, man, woman), 1);
     EXPECT_EQ(man, m2);
     EXPECT_EQ(woman, w2);
 }

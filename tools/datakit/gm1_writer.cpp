@@ -90,7 +90,7 @@ struct Count {
 // (the tile layers hold them as 16-bit numbers). The rocks take all 544 of
 // their frames (rough land 1-64, the outcrops' cells 65-544); the rock
 // strips, which no code names by frame, keep the 62 that leave every later
-// terrain collection at its image numbers, tile_sea_new_01 ending at 32,767.
+// terrain collection at its image numbers, tile_sea_new_01 ending at 32,698.
 constexpr Count STRIPS[] = {
     {"tile_chevrons", 512}, {"tile_cliffs", 64}, {"tile_walls", 80}, {"tile_rocks_chevrons", 62}};
 constexpr Count GROUND[] = {{"tile_land8", 512},        {"tile_sea8", 1064},   {"tile_land3", 320},
@@ -99,20 +99,50 @@ constexpr Count GROUND[] = {{"tile_land8", 512},        {"tile_sea8", 1064},   {
                             {"pitch_ditches", 64},      {"tile_flatties", 64}, {"tile_sea_new_01", 1536}};
 constexpr Count BUILDINGS[] = {{"tile_buildings1", 1}, {"tile_buildings2", 1}, {"tile_workshops", 1},
                                {"tile_churches", 1},   {"tile_castle", 1},     {"tile_ruins", 1}};
+// The persons' bodies hold every frame their rules name (the highest is
+// noted), as far as the terrain's image numbers leave room: every body
+// before tile_sea_new_01 pushes the terrain's numbers on, so a body short
+// of its frames keeps the count it had until the tile layers can hold
+// larger numbers. The types that draw nothing past a frame get no more.
 constexpr Count BODIES[] = {{"body_archer", 1000},
                             {"body_spearman", 800},
-                            {"body_pikeman", 700},
-                            {"body_crossbowman", 800},
-                            {"body_swordsman", 1000},
-                            {"body_maceman", 1000},
-                            {"body_knight", 1000},
-                            {"body_lord", 800},
-                            {"body_woodcutter", 1000},
-                            {"body_peasant", 450},
+                            // Digging: eight-way 483 to entry 15.
+                            {"body_pikeman", 602},
+                            // A swing: eight-way 553 to entry 16.
+                            {"body_crossbowman", 680},
+                            // The maceman's blows, to eight-way 713 entry 6:
+                            // neither climbs ladders, so neither falls.
+                            {"body_swordsman", 760},
+                            // Digging: eight-way 825 to entry 16.
+                            {"body_maceman", 952},
+                            {"body_knight", 760},
+                            // No person draws from it.
+                            {"body_knight_top", 1},
+                            // His death: 736 + 28.
+                            {"body_lord", 764},
+                            // The deaths: 1008 + 24.
+                            {"body_woodcutter", 1032},
+                            // The deaths: 440 + 24.
+                            {"body_peasant", 464},
                             {"body_farmer", 300},
                             {"body_hunter", 300},
                             {"body_stonemason", 300},
                             {"body_tunnelor", 300},
+                            // Carrying pitch: the walk from 701, to 828.
+                            {"body_siege_engineer", 828},
+                            // His deaths: 225 + 23.
+                            {"body_ladder_bearer", 248},
+                            // Their walks, to 1 + 7 + 8 x 15.
+                            {"body_trader", 128},
+                            {"body_horse_trader", 128},
+                            // Its walk from 9, and its wreck (137).
+                            {"body_shield", 137},
+                            // Its wreck (85).
+                            {"body_siege_tower", 85},
+                            // After the terrain: his deaths to 476, its walk
+                            // to 128.
+                            {"body_fireman", 476},
+                            {"body_ghost", 128},
                             {"body_tent", 8},
                             {"body_fire", 64},
                             {"body_fire2", 49},

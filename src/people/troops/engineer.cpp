@@ -5,8 +5,8 @@
 #include "buildings/services.h"
 #include "buildings/site_parts.h"
 #include "buildings/structures.h"
-#include "military/tribes.h"
 #include "military/siege_targets.h"
+#include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "people/chimp_behaviours.h"
 #include "people/chimp_update.h"
@@ -260,6 +260,9 @@ void at_smelter(int32_t slot, Chimp& c) {
     c.frame_layout = 0;
     c.gfx_no = c.view_facing + (c.carried != 0 ? POT_FRAME : EMPTY_FRAME);
     if (c.anim_frame_no > 4) c.anim_frame_no = 0;
+    // A bearer handed his pot with no target named yet stands with it and
+    // looks about for one (11): the cycle's step from waiting with a pot
+    // to holding oil, which nothing else in this state makes.
     if (c.carried != 0) c.ai_status = ENGINEER_HOLDING_OIL;
 }
 
@@ -339,7 +342,10 @@ void holding_oil(int32_t slot, Chimp& c) {
     g_chimp_manager.relink_chimp_to_tile(slot);
     c.frame_delay = 3;
     c.frame_layout = 0;
-    if (++c.state_ticks >= OIL_SEARCH_PERIOD) {
+    // Every eighth tick while his group has a stance: without one he
+    // neither searches nor counts toward the next search.
+    const Tribe* group = g_tribe_table.active(c.tribe);
+    if (group != nullptr && group->stance != 0 && ++c.state_ticks >= OIL_SEARCH_PERIOD) {
         c.state_ticks = 0;
         engineer_pick_oil_target(slot);
     }

@@ -469,6 +469,11 @@ bool start_moat_order(int32_t slot, Chimp& c, const TroopProfile& p) {
         if (moat_work_position(m, entry, 1, c.tile_x, c.tile_y) != 0) {
             const int32_t mx = m.moat_tiles.work_x, my = m.moat_tiles.work_y;
             if (dig) {
+                // A plain walk to the tile to dig: the walk takes no flag for
+                // a moat at its end (the one moat case it treats apart is a
+                // walker standing in a dug moat, which it sees for itself).
+                // Its last step is then cut, so the digger stops on the tile
+                // before the one he digs.
                 walking = g_chimp_manager.walk_to_tile(slot, mx, my, ROUTE_NEW_SEARCH) != 0;
                 if (walking) g_chimp_manager.advance_path(slot, 1);
             } else if (moat_work_position(m, entry, 2, c.tile_x, c.tile_y) != 0) {
@@ -756,7 +761,10 @@ void walk_to_spot(int32_t slot, Chimp& c, const TroopProfile& p) {
 
 // Down from a wall by the step-off tile at the gait of his walk to an
 // order (the ladderman and the engineer set their own before), then set
-// down on the tile at its ground height.
+// down on the tile at its ground height. Every type is set down at that
+// height, not only the maceman: one set down at the height he had on the
+// wall would stand in the air over the ground tile, drawn above it and
+// climbing from a height the tile does not have.
 void leave_by_step_off(int32_t slot, Chimp& c, const TroopProfile& p) {
     if (p.type != PERSON_LADDERMAN && p.type != PERSON_ENGINEER) set_gait(c, p);
     if (g_chimp_manager.chimp_route_finished(slot) == 0) return;
@@ -1146,9 +1154,13 @@ void run_troop(const TroopProfile& p, bool counted) {
         case AI_WALK_TO_ORDER: walk_to_order(slot, c, p); return;
         case AI_GO_TO_SPOT: walk_to_spot(slot, c, p); return;
         case AI_CLIMB_LINK:
+            // The update carries him through the link; a type without
+            // climbing frames (the pikeman, the ladderman) does nothing here
+            // and keeps the gait and frames he came with.
+            if (p.climb_frame == 0) return;
             c.speed_bonus = 0;
             c.frame_layout = 0;
-            if (p.climb_frame != 0) c.base_frame = p.climb_frame;
+            c.base_frame = p.climb_frame;
             return;
         case AI_FIGHTING: melee(slot, c, p); return;
         case AI_HACK_STRUCTURE: hack(slot, c, p); return;

@@ -1,6 +1,7 @@
 #include "people/troops/ladderman.h"
 
 #include "buildings/entrances.h"
+#include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "buildings/wall_lines.h"
@@ -193,7 +194,12 @@ void behave_ladderman() {
         ++l->troop_count_1340;
         ++l->troop_type_counts[LADDERMAN_KIND];
     }
-    c.military = 1;
+    // Made non-zero once: the low 16 bits of the tick he first counts as a
+    // troop (1 on a tick whose low bits are 0); readers test it against 0.
+    if (c.military == 0) {
+        const auto tick = static_cast<int16_t>(g_game_tick.tick_counter);
+        c.military = tick != 0 ? tick : int16_t{1};
+    }
     ensure_chimp_group(slot);
     if (c.ladder_placed != 0 && c.ai_status != AI_LADDERMAN_HOLDING) unmark_ladder_tile(slot);
     switch (c.ai_status) {

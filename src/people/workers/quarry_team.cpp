@@ -203,7 +203,9 @@ void grunt_idle(int32_t slot, Chimp& c) {
     c.phase = 1;
 }
 
-// The ox's death: one table, loaded frames while it carries.
+// The ox's death: one table, loaded frames while it carries; its entries
+// rise to 12 and hold, so the plain death (321-332) never shows the laden
+// one's frames and the laden one (333-344) ends on its last frame.
 void ox_death(Chimp& c) {
     c.facing = 0;
     c.frame_delay = 4;
@@ -211,7 +213,7 @@ void ox_death(Chimp& c) {
     const bool loaded = c.carried > 0;
     if (c.anim_frame_no == 1 && c.frame_advanced != 0) play_effect_at(c.tile_x, c.tile_y, SFX_OX_DIES);
     const int32_t first = loaded ? 332 : 320;
-    if (play_run(c, 28, first, first + 12, 1) != 0) return;
+    if (play_run(c, 28, first, first + 12, 1, 12) != 0) return;
     c.ai_status = AI_FADE_OUT;
     c.state_ticks = 0;
     c.fade = 0;

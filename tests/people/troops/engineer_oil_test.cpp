@@ -66,6 +66,146 @@ protected:
     }
 };
 
+// One engineer at a smelter holding `pitch`, brought to his work spot and
+// tending: his slot, 0 when that did not come about.
+class EngineerTender : public EngineerOil {
+protected:
+    int32_t tender_at(int32_t smelter, int32_t pitch) {
+        Structure& sm = building(smelter);
+        const int32_t e = g_chimp_manager.spawn_chimp(1, 1, sm.entrance_x * 8, sm.entrance_y * 8, 8, PERSON_ENGINEER);
+        if (e == 0) return 0;
+        Chimp& c = chimp(e);
+        c.target_building = c.building = static_cast<int16_t>(smelter);
+        c.target_serial = c.building_serial = sm.serial;
+        c.ai_status = AI_ENGINEER_AT_SMELTER;
+        sm.stock[GOOD_PITCH] = static_cast<int16_t>(pitch);
+        const auto tending = [&] {
+            return c.is_tender == 1 && c.ai_status == AI_ENGINEER_AT_SMELTER && c.frame_layout == 0 &&
+                   g_chimp_manager.chimp_route_finished(e) != 0;
+        };
+        if (run_until(tending, 2000) < 0) return 0;
+        sm.stock[GOOD_PITCH] = static_cast<int16_t>(pitch);
+        return e;
+    }
+    int32_t lone_smelter() {
+        const int32_t smelter = place(BUILD_CODE_OIL_SMELTER, CX + 4, CY + 26);
+        if (smelter == 0) return 0;
+        for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s)
+            if (building(s).state != STRUCTURE_FREE && s != smelter) building(s).workers_off = 1;
+        headless_run_ticks(1);  // the smelter stands
+        return smelter;
+    }
+};
+
+// The tender tends by his table: plain frames from 377 with the entries 8,
+// 8, 9, 9, 10, 10, 9, 9, each held 9 ticks (frame delay 8); with no
+// engineer waiting for a pot he keeps tending while the cauldron holds 9
+// units of pitch or more, and leaves to fetch pitch below that.
+TEST_F(EngineerTender, HeTendsByHisTableAndFetchesPitchBelowNine) {
+    const int32_t smelter = lone_smelter();
+    ASSERT_GT(smelter, 0);
+    // Pitch in a goods yard to fetch.
+    const int32_t yard = g_structure_table.find_store_with_room(GOOD_PITCH, 1, 1);
+    ASSERT_GT(yard, 0);
+    ASSERT_EQ(g_structure_table.change_structure_stock(yard, building(yard).serial, GOOD_PITCH, 4,
+                                                       pile_capacity(GOOD_PITCH), STOCK_COMMIT),
+              1);
+    for (const int32_t pitch : {9, 8}) {
+        const int32_t e = tender_at(smelter, pitch);
+        ASSERT_GT(e, 0) << pitch;
+        Chimp& c = chimp(e);
+        // From the table's first entry.
+        c.anim_frame_no = 0;
+        c.anim_last_advance = c.anim_clock;
+        std::vector<int32_t> frames;
+        for (int32_t t = 0; t < 8 * 9 - 1; ++t) {
+            headless_run_ticks(1);
+            building(smelter).stock[GOOD_PITCH] = static_cast<int16_t>(pitch);
+            if (frames.empty() || frames.back() != c.gfx_no) frames.push_back(c.gfx_no);
+        }
+        EXPECT_EQ(frames, (std::vector<int32_t>{384, 385, 386, 385})) << pitch;
+        EXPECT_EQ(c.ai_status, AI_ENGINEER_AT_SMELTER) << pitch << ": the table is not over yet";
+        headless_run_ticks(2);
+        EXPECT_EQ(c.ai_status, pitch >= 9 ? int16_t{AI_ENGINEER_AT_SMELTER} : int16_t{ENGINEER_FETCHING_PITCH})
+            << pitch;
+        c.status = CHIMP_REMOVED;
+        headless_run_ticks(1);
+    }
+}
+
+// A tender whose animation counter stands past his table's 8 entries starts
+// it again from its first entry; it does not count as a table played out.
+TEST_F(EngineerTender, HisCounterPastHisTableStartsItAgain) {
+    const int32_t smelter = lone_smelter();
+    ASSERT_GT(smelter, 0);
+    const int32_t e = tender_at(smelter, 0);
+    ASSERT_GT(e, 0);
+    Chimp& c = chimp(e);
+    c.anim_frame_no = 9;
+    c.anim_last_advance = c.anim_clock;
+    headless_run_ticks(1);
+    EXPECT_EQ(c.ai_status, AI_ENGINEER_AT_SMELTER) << "with no pitch a played-out table sends him for some";
+    EXPECT_EQ(c.gfx_no, 384);
+}
+
+// Into the smelter and out again: the tender fills the waiting engineer's
+// pot inside, fading out by 2 a tick (held at 31) and gone from the map after
+// 33 ticks; out again he fades in from 32 by 2 a tick, walking frames, back
+// to his work in 33 ticks; the engineer who waited stands empty-handed by
+// his facing (frames from 677) until the pot is his.
+TEST_F(EngineerTender, TheTenderFadesInAndOutOfTheSmelterForTheWaitingEngineersPot) {
+    const int32_t smelter = lone_smelter();
+    ASSERT_GT(smelter, 0);
+    const int32_t tender = tender_at(smelter, 12);
+    ASSERT_GT(tender, 0);
+    Structure& sm = building(smelter);
+    const int32_t bearer =
+        g_chimp_manager.spawn_chimp(1, 1, (sm.entrance_x + 1) * 8, sm.entrance_y * 8, 8, PERSON_ENGINEER);
+    ASSERT_GT(bearer, 0);
+    Chimp& b = chimp(bearer);
+    b.target_building = b.building = static_cast<int16_t>(smelter);
+    b.target_serial = b.building_serial = sm.serial;
+    b.ai_status = AI_ENGINEER_AT_SMELTER;
+    ASSERT_GE(run_until([&] { return sm.oil_waiting == bearer && g_chimp_manager.chimp_route_finished(bearer); }, 2000),
+              0);
+    headless_run_ticks(1);
+    EXPECT_EQ(b.gfx_no, 677 + b.view_facing);
+    EXPECT_EQ(b.frame_layout, 0);
+    Chimp& c = chimp(tender);
+    ASSERT_GE(run_until([&] { return c.ai_status == AI_FADE; }, 200), 0);
+    std::vector<int32_t> fades;
+    int32_t t = 0;
+    for (; t < 100 && c.ai_status == AI_FADE; ++t) {
+        fades.push_back(c.fade);
+        headless_run_ticks(1);
+    }
+    EXPECT_EQ(t, 33);
+    ASSERT_GE(fades.size(), 17u);
+    EXPECT_EQ(fades[1], 2);
+    EXPECT_EQ(fades[15], 30);
+    EXPECT_EQ(fades[16], 31);
+    EXPECT_EQ(fades[17], 31);
+    EXPECT_EQ(c.ai_status, ENGINEER_FILLING_POT);
+    EXPECT_EQ(c.hidden, 1);
+    ASSERT_GE(run_until([&] { return c.ai_status == AI_FADE; }, 3000), 0);
+    EXPECT_EQ(c.frame_layout, 16);
+    EXPECT_EQ(c.base_frame, 1);
+    fades.clear();
+    for (t = 0; t < 100 && c.ai_status == AI_FADE; ++t) {
+        fades.push_back(c.fade);
+        headless_run_ticks(1);
+    }
+    EXPECT_EQ(t, 33);
+    ASSERT_GE(fades.size(), 17u);
+    EXPECT_EQ(fades[1], 30);
+    EXPECT_EQ(fades[15], 2);
+    for (size_t k = 16; k < fades.size(); ++k) EXPECT_EQ(fades[k], 0) << "tick " << k << " of the fade";
+    EXPECT_EQ(c.ai_status, AI_ENGINEER_AT_SMELTER);
+    EXPECT_EQ(c.hidden, 0);
+    // The pot went to the engineer who waited.
+    EXPECT_GE(run_until([&] { return b.carried == 1; }, 2000), 0);
+}
+
 TEST_F(EngineerOil, TheTenderKeepsTheCauldronInPitchAndTheBearerPoursAPot) {
     const int32_t smelter = place(BUILD_CODE_OIL_SMELTER, CX + 4, CY + 26);
     ASSERT_GT(smelter, 0);

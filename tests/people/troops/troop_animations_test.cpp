@@ -6,6 +6,8 @@
 // stand up again.
 #include "people/combat_fixture.h"
 
+#include "buildings/lords.h"
+#include "people/troops/engineer.h"
 #include "people/troops/foot_troops.h"
 #include "people/troops/shooters.h"
 #include "world/tile_flags.h"
@@ -236,6 +238,16 @@ TEST_F(TroopAnimations, EveryTablePlaysItsEntriesInOrderEachHeldItsDelay) {
         {"engineer alert, even slot", PERSON_ENGINEER, 2, 0, 2, 3, 377, 1,
          expand({up(1, 4, 2), held(5, 10), up(6, 11, 2), held(12, 34), up(13, 15, 2)}),
          [](Chimp& c) { c.enemyD = 300; }},
+        {"engineer alert, odd slot", PERSON_ENGINEER, 2, 1, 2, 3, 377, 1,
+         expand({up(1, 4, 2), held(5, 20), up(6, 11, 2), held(12, 16), up(13, 15, 2), up(14, 13, 2), held(12, 15),
+                 up(11, 6, 2), held(5, 8), up(6, 8, 2), held(1, 2)}),
+         [](Chimp& c) { c.enemyD = 300; }},
+        {"engineer pouring", PERSON_ENGINEER, 1, 0, ENGINEER_POURING, 5, 629, 8, expand({up(1, 8), held(9, 8)}),
+         [](Chimp& c) {
+             c.carried = 1;
+             c.target_x = static_cast<int16_t>(c.tile_x + 2);
+             c.target_y = c.tile_y;
+         }},
         {"engineer shot dead", PERSON_ENGINEER, 1, 0, AI_DEATH_FIRST, 1, 429, 1, expand({up(1, 23), held(24, 4)}),
          nullptr},
         {"engineer slain", PERSON_ENGINEER, 1, 0, AI_DEATH_SLAIN, 1, 477, 1, expand({up(1, 24, 2), held(24, 28)}),
@@ -243,6 +255,10 @@ TEST_F(TroopAnimations, EveryTablePlaysItsEntriesInOrderEachHeldItsDelay) {
         {"ladderman idle, even slot", PERSON_LADDERMAN, 2, 0, 1, 5, 129, 1,
          expand({held(1, 3), held(2, 3), held(3, 2), one(4), up(3, 1, 2), up(2, 7), held(8, 3), up(7, 6, 2),
                  up(7, 11, 2), up(12, 15), held(16, 9), held(1, 3), held(2, 4), up(3, 2, 2)}),
+         nullptr},
+        {"ladderman idle, odd slot", PERSON_LADDERMAN, 2, 1, 1, 5, 129, 1,
+         expand({held(1, 3), held(2, 3), held(3, 2), held(4, 4), held(3, 3), held(2, 2), held(1, 5), up(2, 7),
+                 held(8, 10), up(7, 6, 2), up(7, 9, 2), held(8, 3), held(7, 6), held(8, 4), held(9, 4), up(10, 16)}),
          nullptr},
         {"ladderman off his ladder", PERSON_LADDERMAN, 1, 0, AI_DEATH_FALL, 2, 169, 8, expand({up(1, 6), held(7, 24)}),
          nullptr},
@@ -268,6 +284,84 @@ TEST_F(TroopAnimations, EveryTablePlaysItsEntriesInOrderEachHeldItsDelay) {
             if (shown.ticks[i] != k.delay + 1) break;
         }
     }
+}
+
+// The engineer's seated idle: each sub-state plays its table from plain
+// frame 393, each entry its frame delay of 5 + 1 ticks; then sitting down
+// leads to 106 + (slot mod 4), standing up to 106, and any other to the
+// next but one on an even game tick, the next on an odd one, back to 106
+// past 113.
+TEST_F(TroopAnimations, AnIdleEngineerSitsThroughHisSeatedAnimationsInTurn) {
+    struct Case {
+        int16_t sub;
+        int32_t clock;  // the game tick's parity when the table ends
+        std::vector<int32_t> entries;
+        int16_t next;
+        int16_t seated;  // after the table
+    };
+    const Case cases[] = {
+        {101, 0, expand({up(1, 14)}), 106 + 3, 1},
+        {100, 0, expand({up(14, 1)}), 106, 0},
+        {106, 0, expand({up(15, 20, 2)}), 108, 1},
+        {106, 1, expand({up(15, 20, 2)}), 107, 1},
+        {107, 0, expand({up(21, 26)}), 109, 1},
+        {108, 0,
+         expand({up(27, 29), held(30, 9), held(31, 2), held(32, 2), held(31, 2), held(32, 2), held(31, 2), held(32, 2),
+                 held(31, 2), held(32, 2), held(31, 2), held(32, 2), held(31, 2), held(32, 2), up(33, 36)}),
+         110, 1},
+        {109, 1, expand({up(21, 26)}), 110, 1},
+        {110, 0, expand({up(15, 18), one(17), one(18), up(17, 20)}), 112, 1},
+        {111, 1, expand({one(21), one(22), held(23, 8), up(24, 26)}), 112, 1},
+        {112, 0, expand({held(14, 12), one(13), one(12), one(13), held(14, 18)}), 106, 1},
+        {112, 1, expand({held(14, 12), one(13), one(12), one(13), held(14, 18)}), 113, 1},
+        {113, 1, expand({one(21), one(22), held(23, 8), one(24), held(23, 8), up(24, 26)}), 106, 1},
+    };
+    for (const Case& k : cases) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = troop(PERSON_ENGINEER, 150, 150, 4, 3);
+        ASSERT_EQ(p % 4, 3);
+        Chimp& c = at(p);
+        g_lords_state.game.game_clock = k.clock;
+        c.ai_status = ENGINEER_IDLE;
+        c.anim_sub_state = k.sub;
+        c.seated = static_cast<int16_t>(k.sub == 101 ? 0 : 1);
+        c.anim_frame_no = 0;
+        c.frame_delay = 5;
+        c.anim_last_advance = c.anim_clock;
+        std::vector<int32_t> entries, held_for;
+        std::string wrong;
+        int32_t index = -1, t = 0;
+        for (; t < 1000 && c.anim_sub_state == k.sub; ++t) {
+            ticks(1);
+            if (c.anim_sub_state != k.sub) break;
+            if (c.anim_frame_no != index) {
+                index = c.anim_frame_no;
+                entries.push_back(c.anim_offset);
+                held_for.push_back(0);
+            }
+            ++held_for.back();
+            if (c.gfx_no != 393 + c.anim_offset - 1 && wrong.empty())
+                wrong = "entry " + std::to_string(c.anim_offset) + " drew " + std::to_string(c.gfx_no);
+        }
+        EXPECT_EQ(entries, k.entries) << "sub-state " << k.sub;
+        EXPECT_EQ(wrong, "") << "sub-state " << k.sub;
+        for (size_t i = 1; i < held_for.size(); ++i) {
+            EXPECT_EQ(held_for[i], 6) << "sub-state " << k.sub << ", entry " << i;
+            if (held_for[i] != 6) break;
+        }
+        EXPECT_EQ(c.anim_sub_state, k.next) << "after sub-state " << k.sub << " on clock " << k.clock;
+        EXPECT_EQ(c.seated, k.seated) << "after sub-state " << k.sub;
+        EXPECT_EQ(c.frame_layout, 0) << "sub-state " << k.sub;
+    }
+    // A standing engineer's idle begins by sitting down.
+    g_chimp_manager.clear_all_chimps();
+    const int32_t p = troop(PERSON_ENGINEER, 150, 150);
+    at(p).ai_status = ENGINEER_IDLE;
+    at(p).anim_sub_state = -1;
+    at(p).seated = 0;
+    ticks(1);
+    EXPECT_EQ(at(p).anim_sub_state, 101);
+    EXPECT_EQ(at(p).frame_delay, 5);
 }
 
 TEST_F(TroopAnimations, DeathsLastTheirTablesAtTheirDelays) {
@@ -404,6 +498,22 @@ TEST_F(TroopAnimations, ClimbingTroopsShowTheirOwnClimbingFrames) {
         EXPECT_EQ(at(p).base_frame, k.frame) << k.type;
         EXPECT_EQ(at(p).frame_layout, 0) << k.type;
         EXPECT_EQ(at(p).speed_bonus, 0) << k.type;
+    }
+    // The pikeman and the ladderman have no climbing frames: the climb
+    // leaves the gait and frames they came with.
+    for (const int32_t type : {PERSON_PIKEMAN, PERSON_LADDERMAN}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = troop(type, 150, 150);
+        Chimp& c = at(p);
+        c.ai_status = AI_CLIMB_LINK;
+        c.speed_bonus = 1;
+        c.frame_layout = 16;
+        c.base_frame = 129;
+        ticks(1);
+        EXPECT_EQ(c.ai_status, AI_CLIMB_LINK) << type;
+        EXPECT_EQ(c.speed_bonus, 1) << type;
+        EXPECT_EQ(c.frame_layout, 16) << type;
+        EXPECT_EQ(c.base_frame, 129) << type;
     }
 }
 

@@ -9,9 +9,11 @@
 #include "people/combat_fixture.h"
 
 #include "buildings/game_tick.h"
+#include "military/siege_targets.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "net/net_session.h"
+#include "people/missile_kinds.h"
 #include "people/chimp_update.h"
 #include "people/troops/engineer.h"
 #include "people/troops/foot_troops.h"
@@ -24,7 +26,9 @@
 #include "world/pitch_ditches.h"
 #include "world/tile_flags.h"
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -278,25 +282,312 @@ TEST_F(TroopOrders, TheLaddermansAnchorStandsHigherWhileHeCarriesHisLadder) {
     }
 }
 
-// The archer and the crossbowman keep the game tick on which they first
-// counted as troops; the foot troops show 1.
-TEST_F(TroopOrders, TheShootersKeepTheTickTheyFirstCountedAsTroops) {
+// The archer, the crossbowman and the ladderman keep the low 16 bits of the
+// game tick on which they first counted as troops (1 on a tick whose low
+// bits are 0); the foot troops show 1.
+TEST_F(TroopOrders, TheShootersAndTheLaddermanKeepTheTickTheyFirstCountedAsTroops) {
     struct Case {
         int32_t type;
+        int32_t tick;
         int16_t first, later;
     };
-    const Case cases[] = {{PERSON_ARCHER, 1234, 1234}, {PERSON_CROSSBOWMAN, 1234, 1234}, {PERSON_SPEARMAN, 1, 1}};
+    const Case cases[] = {
+        {PERSON_ARCHER, 1234, 1234, 1234},    {PERSON_CROSSBOWMAN, 1234, 1234, 1234},
+        {PERSON_LADDERMAN, 1234, 1234, 1234}, {PERSON_LADDERMAN, 70000, 4464, 4464},  // 70,000 - 65,536
+        {PERSON_LADDERMAN, 3 * 65536, 1, 1},  {PERSON_SPEARMAN, 1234, 1, 1},
+    };
     for (const Case& k : cases) {
         g_chimp_manager.clear_all_chimps();
         const int32_t p = troop(k.type, 150, 150);
         at(p).military = 0;
-        g_game_tick.tick_counter = 1234;
+        g_game_tick.tick_counter = k.tick;
         behave(p);
-        EXPECT_EQ(at(p).military, k.first) << k.type;
-        g_game_tick.tick_counter = 1300;
+        EXPECT_EQ(at(p).military, k.first) << k.type << " at " << k.tick;
+        g_game_tick.tick_counter = k.tick + 66;
         behave(p);
-        EXPECT_EQ(at(p).military, k.later) << k.type;
+        EXPECT_EQ(at(p).military, k.later) << k.type << " at " << k.tick;
     }
+}
+
+// An engineer holding a pot looks for a target every eighth tick, and only
+// while his group has a stance: without one he neither looks nor counts
+// toward his next look, so a stance given later waits its full eight ticks.
+TEST_F(TroopOrders, AnEngineerHoldingOilLooksEveryEighthTickOnlyWhileHisGroupHasAStance) {
+    // A player's lord: no planner gives his engineer a group of its own.
+    struct Restore {
+        int32_t id;
+        ~Restore() { g_net_session.slot_dpid[1] = id; }
+    } restore{g_net_session.slot_dpid[1]};
+    g_net_session.slot_dpid[1] = 1;
+    const int32_t e = troop(PERSON_ENGINEER, 150, 150);
+    const int32_t enemy = troop(PERSON_LADDERMAN, 152, 150, 2);
+    at(enemy).ai_status = AI_STAND;
+    Chimp& c = at(e);
+    c.ai_status = ENGINEER_HOLDING_OIL;
+    c.carried = 1;
+    c.state_ticks = 0;
+    c.target_type = 0;
+    // No group, then a group without a stance: 40 ticks of nothing.
+    ticks(20);
+    EXPECT_EQ(c.state_ticks, 0);
+    const int32_t g = group_with(e, 0);
+    ASSERT_GT(g, 0);
+    g_tribe_table.active(g)->stance = 0;
+    ticks(20);
+    EXPECT_EQ(c.state_ticks, 0);
+    EXPECT_EQ(c.ai_status, ENGINEER_HOLDING_OIL);
+    // The aggressive stance: one enemy in reach is enough, on the eighth tick.
+    g_tribe_table.active(g)->stance = 2;
+    ticks(7);
+    EXPECT_EQ(c.ai_status, ENGINEER_HOLDING_OIL);
+    EXPECT_EQ(c.state_ticks, 7);
+    ticks(1);
+    EXPECT_EQ(c.ai_status, ENGINEER_POURING);
+    EXPECT_EQ(c.target_type, OIL_TARGET_TAKEN);
+    EXPECT_EQ(c.target_x, 152);
+    EXPECT_EQ(c.target_y, 150);
+}
+
+// The engineer's gaits and stands, state by state: he runs empty-handed to
+// his smelter and to fetch pitch, walks with a pot or with pitch (his
+// pitch-carrying frames from 701), walks to a siege-engine site, and holds
+// his pot standing (frames 629 by his facing, frame delay 3).
+TEST_F(TroopOrders, AnEngineerWalksRunsAndStandsByWhatHeCarries) {
+    const int32_t smelter = g_structure_table.create_structure(1, 170, 150, 8, BUILDING_OIL_SMELTER, 4, 0, 0);
+    ASSERT_GT(smelter, 0);
+    Structure& sm = g_structure_table.slots[smelter];
+    sm.state = STRUCTURE_LIVE;
+    struct Case {
+        const char* what;
+        int16_t state;
+        int16_t carried, phase;
+        int32_t speed_bonus, base_frame, layout, delay;  // delay -1: not checked
+    };
+    const Case cases[] = {
+        {"to the smelter, empty-handed", AI_ENGINEER_AT_SMELTER, 0, 0, 1, 129, 16, 8},
+        {"to the smelter with a pot", AI_ENGINEER_AT_SMELTER, 1, 0, 0, 501, 16, 8},
+        {"fetching pitch", ENGINEER_FETCHING_PITCH, 0, 0, 1, 129, 16, -1},
+        {"carrying pitch", ENGINEER_CARRYING_PITCH, 1, 0, 0, 701, 16, -1},
+        {"to a siege-engine site", ENGINEER_TO_SITE, 0, 0, 0, 1, 16, -1},
+    };
+    for (const Case& k : cases) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = troop(PERSON_ENGINEER, 150, 150);
+        ASSERT_NE(g_chimp_manager.walk_to_tile(p, 150, 170, ROUTE_NEW_SEARCH), 0);
+        Chimp& c = at(p);
+        c.ai_status = k.state;
+        c.carried = k.carried;
+        c.phase = k.phase;
+        c.target_building = static_cast<int16_t>(smelter);
+        c.target_serial = sm.serial;
+        c.speed_bonus = 5;
+        behave(p);
+        EXPECT_EQ(c.ai_status, k.state) << k.what;
+        EXPECT_EQ(c.speed_bonus, k.speed_bonus) << k.what;
+        EXPECT_EQ(c.base_frame, k.base_frame) << k.what;
+        EXPECT_EQ(c.frame_layout, k.layout) << k.what;
+        if (k.delay >= 0) {
+            EXPECT_EQ(c.frame_delay, k.delay) << k.what;
+        }
+    }
+    // Holding his pot: frame 629 + view facing, frame delay 3, a 4-entry
+    // table that starts again.
+    g_chimp_manager.clear_all_chimps();
+    const int32_t p = troop(PERSON_ENGINEER, 150, 150);
+    Chimp& c = at(p);
+    c.ai_status = ENGINEER_HOLDING_OIL;
+    c.carried = 1;
+    for (const int16_t view : {0, 3, 7}) {
+        c.view_facing = view;
+        c.anim_frame_no = 4;
+        behave(p);
+        EXPECT_EQ(c.gfx_no, 629 + view);
+        EXPECT_EQ(c.frame_layout, 0);
+        EXPECT_EQ(c.frame_delay, 3);
+        EXPECT_EQ(c.anim_frame_no, 0) << "the 4-entry table starts again";
+        c.anim_frame_no = 3;
+        behave(p);
+        EXPECT_EQ(c.anim_frame_no, 3);
+    }
+}
+
+// The engineer's choices with nothing to carry: an enemy at 400 or nearer
+// makes him alert, farther he sits about; sent home at the end of a walk
+// he fades out from 4; a march of more than 70 holds him back.
+TEST_F(TroopOrders, AnEngineerIsAlertWithinFourHundredAndGoesHomeFadingFromFour) {
+    for (const int16_t enemy : {400, 401}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = troop(PERSON_ENGINEER, 150, 150);
+        at(p).enemyD = enemy;
+        at(p).ai_status = ENGINEER_DECIDE;
+        behave(p);
+        EXPECT_EQ(at(p).ai_status, enemy <= 400 ? ENGINEER_ALERT : ENGINEER_IDLE) << enemy;
+    }
+    g_chimp_manager.clear_all_chimps();
+    const int32_t p = troop(PERSON_ENGINEER, 150, 150);
+    Chimp& c = at(p);
+    c.ai_status = AI_WALK_TO_ORDER;
+    c.task = TASK_GO_HOME;
+    c.fade = 0;
+    behave(p);
+    EXPECT_EQ(c.ai_status, AI_FADE_OUT);
+    EXPECT_EQ(c.fade, 4);
+    for (const int16_t march : {70, 71}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t q = troop(PERSON_ENGINEER, 150, 150);
+        ASSERT_NE(g_chimp_manager.walk_to_tile(q, 150, 170, ROUTE_NEW_SEARCH), 0);
+        at(q).ai_status = AI_WALK_TO_ORDER;
+        at(q).march_delay = march;
+        behave(q);
+        EXPECT_EQ(at(q).speed_bonus, march > 70 ? -1 : 0) << march;
+        EXPECT_EQ(at(q).frame_layout, march > 70 ? 0 : 16) << march;
+    }
+}
+
+// An engineer given a pot while he walks to a target chosen on the way
+// pours at the next tile centre (his sub-step past 7), not before.
+TEST_F(TroopOrders, AnEngineerWithAPotPoursAtTheNextTileCentre) {
+    const int32_t p = troop(PERSON_ENGINEER, 150, 150);
+    ASSERT_NE(g_chimp_manager.walk_to_tile(p, 150, 170, ROUTE_NEW_SEARCH), 0);
+    Chimp& c = at(p);
+    c.ai_status = AI_WALK_TO_ORDER;
+    c.carried = 1;
+    c.target_type = OIL_TARGET_CHOSEN;
+    c.sub_step = 7;
+    behave(p);
+    EXPECT_EQ(c.ai_status, AI_WALK_TO_ORDER);
+    EXPECT_EQ(c.path_length, 0) << "his path is cleared at once";
+    c.sub_step = 8;
+    behave(p);
+    EXPECT_EQ(c.ai_status, ENGINEER_POURING);
+}
+
+// An engineer counts once a tick among his lord's troops and once among
+// its troops by kind.
+TEST_F(TroopOrders, AnEngineerCountsOnceAmongHisLordsTroops) {
+    const int32_t p = troop(PERSON_ENGINEER, 150, 150);
+    LordRecord& l = *g_lords_state.lord(1);
+    l.troop_count_1340 = 0;
+    for (int32_t& n : l.troop_type_counts) n = 0;
+    at(p).ai_status = ENGINEER_IDLE;
+    behave(p);
+    EXPECT_EQ(l.troop_count_1340, 1);
+    int32_t by_kind = 0;
+    for (const int32_t n : l.troop_type_counts) by_kind += n;
+    EXPECT_EQ(by_kind, 1);
+}
+
+// The pot tips on the tick the pouring steps onto its seventh entry: the
+// oil flies to the target tile's corner at the aim height + 10, and the
+// pot is gone from his hands.
+TEST_F(TroopOrders, AnEngineerTipsHisPotOnTheSeventhEntryOfHisPouring) {
+    const int32_t p = troop(PERSON_ENGINEER, 150, 150);
+    Chimp& c = at(p);
+    c.ai_status = ENGINEER_POURING;
+    c.carried = 1;
+    c.target_x = 152;
+    c.target_y = 150;
+    c.aim_z = 50;
+    c.anim_frame_no = 0;
+    c.anim_last_advance = c.anim_clock;
+    int32_t t = 0;
+    for (; t < 200 && count_kind(MISSILE_KIND_BOILING_OIL) == 0; ++t) {
+        EXPECT_NE(c.anim_offset, 7) << "entry 7 passed without a pour";
+        ticks(1);
+    }
+    ASSERT_EQ(count_kind(MISSILE_KIND_BOILING_OIL), 1);
+    EXPECT_EQ(c.anim_offset, 7);
+    EXPECT_EQ(c.carried, 0);
+    for (int32_t s = 1; s < MISSILE_SLOTS; ++s) {
+        const Missile& m = missile(s);
+        if (m.state == MISSILE_FREE || m.kind != MISSILE_KIND_BOILING_OIL) continue;
+        EXPECT_EQ(m.target[0], 152 * 8);
+        EXPECT_EQ(m.target[1], 150 * 8);
+        EXPECT_EQ(m.target[2], 60);
+    }
+}
+
+// The ladderman's choices and ends: an enemy above 400 or at most 80 away
+// lets him idle, one from 81 to 400 makes him alert; holding his ladder he
+// shows one frame per facing from 161; a march of more than 70 holds him
+// back; sent home at the end of a walk he fades out from 4, and his fade
+// out holds at 32 and removes him once it has run 33 ticks.
+TEST_F(TroopOrders, TheLaddermanChoosesByHisEnemyHoldsHisLadderAndFadesHome) {
+    for (const int16_t enemy : {80, 81, 400, 401}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = troop(PERSON_LADDERMAN, 150, 150);
+        at(p).enemyD = enemy;
+        at(p).ai_status = LADDERMAN_DECIDE;
+        behave(p);
+        EXPECT_EQ(at(p).ai_status, enemy > 80 && enemy <= 400 ? LADDERMAN_ALERT : LADDERMAN_IDLE) << enemy;
+    }
+    g_chimp_manager.clear_all_chimps();
+    const int32_t p = troop(PERSON_LADDERMAN, 150, 150);
+    Chimp& c = at(p);
+    c.ai_status = AI_LADDERMAN_HOLDING;
+    for (const int16_t view : {0, 5}) {
+        c.view_facing = view;
+        behave(p);
+        EXPECT_EQ(c.gfx_no, 161 + view);
+        EXPECT_EQ(c.frame_layout, 0);
+        EXPECT_EQ(c.draw_mode, -1);
+    }
+    for (const int16_t march : {70, 71}) {
+        g_chimp_manager.clear_all_chimps();
+        const int32_t q = troop(PERSON_LADDERMAN, 150, 150);
+        ASSERT_NE(g_chimp_manager.walk_to_tile(q, 150, 170, ROUTE_NEW_SEARCH), 0);
+        at(q).ai_status = AI_WALK_TO_ORDER;
+        at(q).march_delay = march;
+        behave(q);
+        EXPECT_EQ(at(q).speed_bonus, march > 70 ? -1 : 0) << march;
+        EXPECT_EQ(at(q).frame_layout, march > 70 ? 0 : 16) << march;
+    }
+    g_chimp_manager.clear_all_chimps();
+    const int32_t h = troop(PERSON_LADDERMAN, 150, 150);
+    Chimp& home = at(h);
+    home.ai_status = AI_WALK_TO_ORDER;
+    home.task = TASK_GO_HOME;
+    behave(h);
+    ASSERT_EQ(home.ai_status, AI_FADE_OUT);
+    EXPECT_EQ(home.fade, 4);
+    std::vector<int32_t> fades;
+    for (int32_t t = 0; t < 40 && home.status == CHIMP_ACTIVE; ++t) {
+        behave(h);
+        fades.push_back(home.fade);
+    }
+    ASSERT_EQ(fades.size(), 33u) << "removed on his 33rd tick of fading";
+    EXPECT_EQ(home.status, CHIMP_REMOVED);
+    EXPECT_EQ(fades[27], 32);
+    EXPECT_EQ(fades[32], 32) << "held at 32";
+}
+
+// A moat order: a troop sent to dig walks to the tile before the one he
+// digs and digs it from there; an order that cannot be walked leaves the
+// tile's share of workers as it found it and fails.
+TEST_F(TroopOrders, ADiggerStopsBesideHisMoatTileAndAnOrderThatCannotBeWalkedGivesBackItsShare) {
+    WorldMap& m = g_world_map;
+    const int32_t entry = add_moat_tile(m, 1, 155, 150, 0);
+    ASSERT_GT(entry, 0);
+    const int32_t p = troop(PERSON_SPEARMAN, 150, 150);
+    Chimp& c = at(p);
+    c.ai_status = TROOP_DECIDE;
+    c.target_type = ORDER_DIG_MOAT;
+    behave(p);
+    ASSERT_EQ(c.ai_status, AI_DIG_MOAT);
+    EXPECT_EQ(c.moat_x(), 155);
+    EXPECT_EQ(c.moat_y, 150);
+    EXPECT_EQ(std::max(std::abs(c.dest_x - 155), std::abs(c.dest_y - 150)), 1) << c.dest_x << "," << c.dest_y;
+    // The tile cannot be walked to (a border tile): the order fails.
+    g_chimp_manager.clear_all_chimps();
+    m.moat_tiles.entries[entry].load = 0;
+    m.tile_flags[tile(155, 150)] |= 0x10u;
+    const int32_t q = troop(PERSON_SPEARMAN, 150, 150);
+    at(q).ai_status = TROOP_DECIDE;
+    at(q).target_type = ORDER_DIG_MOAT;
+    behave(q);
+    EXPECT_NE(at(q).ai_status, AI_DIG_MOAT);
+    EXPECT_EQ(at(q).target_type, ORDER_MOAT_FAILED);
+    EXPECT_EQ(m.moat_tiles.entries[entry].load, 0);
 }
 
 // An archer aiming at a pitch ditch turns toward the ditch's tile (as he

@@ -6,6 +6,9 @@
 #include "people/workers/peasant.h"
 #include "people/workers/pitchman.h"
 
+#include <functional>
+#include <vector>
+
 namespace vk {
 namespace {
 
@@ -101,6 +104,74 @@ TEST_F(Peasant, AHiredPeasantFadesIntoAPitchmanAndWalksToTheDigger) {
     EXPECT_EQ(chimp(p).hidden, 1);
 }
 
+// A worker whose workplace is removed or switched off while he fades
+// through its door becomes a peasant drawn whole: he does not sit at the
+// campfire half see-through for good.
+class WorkerLosingHisWorkplace : public EconomyTown {
+protected:
+    // A hired pitchman four ticks into his fade through the digger's door
+    // (+2 a tick) when `end_workplace` runs; his slot 500 ticks later.
+    int32_t caught_in_his_door_fade(const std::function<void()>& end_workplace) {
+        if (headless_add_peasants(1, 1) != 1) return 0;
+        for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s)
+            if (building(s).state != STRUCTURE_FREE && s != town.pitch_digger) building(s).workers_off = 1;
+        const int32_t p = first_of_type(PERSON_PEASANT);
+        if (run_until([&] { return chimp(p).type == PERSON_PITCHMAN; }, 800) < 0) return 0;
+        const auto fading_in = [&] {
+            const Chimp& c = chimp(p);
+            return c.ai_status == AI_FADE && c.fade_step > 0 && c.fade == 8;
+        };
+        if (run_until(fading_in, 3000) < 0) return 0;
+        end_workplace();
+        if (run_until([&] { return chimp(p).type == PERSON_PEASANT; }, 10) < 0) return 0;
+        headless_run_ticks(500);
+        return p;
+    }
+};
+
+TEST_F(WorkerLosingHisWorkplace, ItsRemovalDuringHisDoorFadeLeavesHimAWholePeasantAtTheFire) {
+    const int32_t p = caught_in_his_door_fade([&] { g_structure_table.delete_structure(town.pitch_digger); });
+    ASSERT_GT(p, 0);
+    const Chimp& c = chimp(p);
+    ASSERT_NE(c.status, CHIMP_FREE);
+    EXPECT_EQ(c.type, PERSON_PEASANT);
+    EXPECT_EQ(c.fade, 0);
+    EXPECT_EQ(c.ai_status, PEASANT_AT_FIRE);
+}
+
+TEST_F(WorkerLosingHisWorkplace, ItsWorkersSentOffDuringHisDoorFadeLeavesHimAWholePeasantAtTheFire) {
+    const int32_t p = caught_in_his_door_fade([&] { building(town.pitch_digger).workers_off = 1; });
+    ASSERT_GT(p, 0);
+    const Chimp& c = chimp(p);
+    ASSERT_NE(c.status, CHIMP_FREE);
+    EXPECT_EQ(c.type, PERSON_PEASANT);
+    EXPECT_EQ(c.fade, 0);
+    EXPECT_EQ(c.ai_status, PEASANT_AT_FIRE);
+}
+
+// The door fade of a worker: in, from 0 by 2 a tick, held at 31, and off
+// the map once it has run 16 ticks; out, from 32 by 2 a tick down to 0, and
+// on to his work once it has run 16 ticks.
+TEST_F(WorkerLosingHisWorkplace, ADoorFadeRunsSixteenTicksByTwo) {
+    ASSERT_EQ(headless_add_peasants(1, 1), 1);
+    for (int32_t s = 1; s < STRUCTURE_SLOTS; ++s)
+        if (building(s).state != STRUCTURE_FREE && s != town.pitch_digger) building(s).workers_off = 1;
+    const int32_t p = first_of_type(PERSON_PEASANT);
+    ASSERT_GE(run_until([&] { return chimp(p).type == PERSON_PITCHMAN; }, 800), 0);
+    const Chimp& c = chimp(p);
+    for (const int32_t step : {2, -2}) {
+        ASSERT_GE(run_until([&] { return c.ai_status == AI_FADE && c.fade_step == step; }, 5000), 0) << step;
+        std::vector<int32_t> fades;
+        for (int32_t t = 0; t < 40 && c.ai_status == AI_FADE; ++t) {
+            headless_run_ticks(1);
+            fades.push_back(c.fade);
+        }
+        const std::vector<int32_t> in = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 31, 0};
+        const std::vector<int32_t> out = {30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0, 0};
+        EXPECT_EQ(fades, step > 0 ? in : out) << step;
+        EXPECT_EQ(c.hidden, step > 0 ? 1 : 0) << step;
+    }
+}
 
 // The campfire's modes: the next animation of a seated and of a standing
 // peasant when his animation ends, as the table prints it.
