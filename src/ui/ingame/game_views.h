@@ -28,13 +28,14 @@ constexpr int32_t FACE_X = 704;
 constexpr int32_t FACE_Y = 399;
 constexpr int32_t HINT_AREA_X = 20;
 constexpr int32_t HINT_AREA_Y = 452;
+constexpr int32_t HINT_AREA_WIDTH = 400;
 // Screen 16's hint line.
 constexpr int32_t INFO_HINT_AREA_X = 20;
 constexpr int32_t INFO_HINT_AREA_Y = 415;
 constexpr int32_t INFO_HINT_AREA_WIDTH = 400;
 
 // Sprite collections of the panel.
-constexpr int32_t PANEL_COLLECTION = 50;           // the panel faces ("face800-blank")
+constexpr int32_t PANEL_COLLECTION = 50;  // the panel faces ("face800-blank")
 // The build menu's well, inclusive layout corners: the backdrop is clipped
 // to it.
 constexpr int32_t BUILD_WELL_LEFT = 17, BUILD_WELL_TOP = 473, BUILD_WELL_RIGHT = 513, BUILD_WELL_BOTTOM = 576;
