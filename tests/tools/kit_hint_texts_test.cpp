@@ -14,7 +14,12 @@
 #include "buildings/structures.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
+#include "missions/message_queue.h"
+#include "platform/gfx/current_control.h"
 #include "ui/hint_line.h"
+#include "ui/ingame/speaker_box.h"
+#include "ui/screen_ids.h"
+#include "ui/screens.h"
 #include "ui/ingame/game_views.h"
 #include "ui/widgets.h"
 
@@ -29,6 +34,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -199,6 +205,71 @@ TEST_F(KitHintTexts, EveryNameOfWhatStandsOnTheMapFitsTheHintArea) {
         ++seen;
     }
     EXPECT_GT(seen, 50);
+}
+
+// On a building page the hint line stands at (20, 415) and the speaker's
+// words end 20 rows higher than on the game view, right-aligned at 725 with
+// their foot at 427: in the kit's font a long message's tails (g, p, y)
+// would reach into the hint's capitals. Drawn in the same frame, hint line
+// first, every row of the message stands above the hint's words.
+TEST_F(KitHintTexts, TheSpeakersWordsStandAboveABuildingPagesHint) {
+    const auto held_texts = std::make_unique<TextSystem>(g_text_system);
+    const ScreenState held_screen = g_screen_state;
+    const HintLine held_hint = g_hint_line;
+    const MessageQueue held_queue = g_message_queue;
+    const CurrentControl held_control = current_control;
+    struct Restore {
+        const TextSystem& texts;
+        const ScreenState& screen;
+        const HintLine& hint;
+        const MessageQueue& queue;
+        const CurrentControl& control;
+        ~Restore() {
+            g_text_system = texts;
+            g_screen_state = screen;
+            g_hint_line = hint;
+            g_message_queue = queue;
+            current_control = control;
+            g_hint_line_band = HintLineBand{};
+        }
+    } restore{*held_texts, held_screen, held_hint, held_queue, held_control};
+    g_text_system = *text_;
+    // The rows that hold ink on the back surface.
+    auto ink_rows = [] {
+        int32_t top = -1, bottom = -1;
+        for (int32_t y = 300; y < 480; ++y)
+            for (int32_t x = 0; x < 800; ++x)
+                if (test::SpriteFixture::back(x, y) != 0) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+        return std::pair<int32_t, int32_t>{top, bottom};
+    };
+    // The hint's words where its area is, as the hint line draws them.
+    const char* hint = "Barracks: Train Your Army";
+    fx_.clear(0);
+    g_text_system.draw_text_shadowed(hint, 20, 415, 0, 0x00C2F0EB, 0, HINT_FONT, 0, 0);
+    const int32_t hint_top = ink_rows().first;
+    ASSERT_GT(hint_top, 400);
+
+    g_screen_state.screen = SCREEN_GAME_INFO;
+    g_screen_state.sub_screen = 76;  // the army report
+    hint_line_set(HINT_PLAIN, 8, 1, 0, HINT_PRIORITY_TOOLTIP, 2000);
+    current_control.x = 20;
+    current_control.y = 415;
+    current_control.width = AREA_WIDTH;
+    hint_line_draw(0);
+    static const char* words = "My lord, the enemy gathers by your gate; ready your guards and bowmen.";
+    ASSERT_GT(text_->text_width(words, HINT_FONT), 725 - 20 - AREA_WIDTH) << "the message reaches over the hint";
+    g_message_queue.text = words;
+    g_message_queue.narrow_text = 1;
+    g_message_queue.playing = 1;
+    fx_.clear(0);
+    message_queue_draw_text(725, 447);
+    const auto [top, lowest] = ink_rows();
+    EXPECT_GT(top, 300) << "the message shows";
+    EXPECT_LT(lowest, hint_top) << "the message's words stand above the hint's (rows " << top << " to " << lowest
+                                << ", the hint's from " << hint_top << ")";
 }
 
 // The signs of the kit's fonts read as themselves at every size: a colon is
