@@ -167,6 +167,14 @@ void draw_date_overlay(int32_t x, int32_t y);
 // How far the goods column moves down under the overlays above it.
 int32_t goods_column_drop();
 void draw_goods_column_overlay(int32_t x, int32_t y);
+// The goods column's rows, top to bottom: each good the lord's start goods
+// still hold and how much of it is still to come into his stores (the keep
+// pays the start gold into the treasury, whose gold the panel's counter
+// shows; the granary, the goods yard and the armoury take the rest).
+struct GoodsColumnRow {
+    int32_t good, amount;
+};
+int32_t goods_column_rows(const LordRecord& r, GoodsColumnRow* out, int32_t room);
 void draw_link_mode_overlay(int32_t x, int32_t y, int32_t value);
 
 // Clears the panel state when a game is started, loaded or left: the
