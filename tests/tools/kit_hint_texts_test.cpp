@@ -272,6 +272,48 @@ TEST_F(KitHintTexts, TheSpeakersWordsStandAboveABuildingPagesHint) {
                                 << ", the hint's from " << hint_top << ")";
 }
 
+// A refusal stands one line high with its foot 24 rows below the hint
+// area's top (452), a button's hint one line from that top: on the
+// unit-command page 130 columns in and two rows up. The speaker's words keep clear of those rows (a line of font 18 is
+// 20 x 38 / 32 = 23 rows).
+TEST_F(KitHintTexts, ARefusalsRowsAreWhereItIsDrawn) {
+    const auto held_texts = std::make_unique<TextSystem>(g_text_system);
+    const ScreenState held_screen = g_screen_state;
+    const HintLine held_hint = g_hint_line;
+    const CurrentControl held_control = current_control;
+    g_text_system = *text_;
+    struct Case {
+        int32_t page, left, bottom;
+    };
+    for (const Case& c : {Case{UNIT_PAGE, 150, 474}, Case{1, 20, 476}}) {
+        g_screen_state.screen = SCREEN_GAME;
+        g_screen_state.sub_screen = c.page;
+        g_hint_line = HintLine{};
+        hint_line_set(HINT_TEXT, 77, 24, 0, HINT_PRIORITY_REFUSAL, HINT_REFUSAL_MS);
+        current_control.x = 20;
+        current_control.y = 452;
+        current_control.width = AREA_WIDTH;
+        hint_line_draw(0);
+        EXPECT_TRUE(g_hint_line_band.shown);
+        EXPECT_EQ(g_hint_line_band.left, c.left) << "page " << c.page;
+        EXPECT_EQ(g_hint_line_band.bottom, c.bottom) << "page " << c.page;
+        EXPECT_EQ(g_hint_line_band.top, c.bottom - 23) << "page " << c.page;
+    }
+    // A button's hint on the unit-command page: one line from two rows up.
+    g_screen_state.sub_screen = UNIT_PAGE;
+    g_hint_line = HintLine{};
+    hint_line_set(HINT_PLAIN, 8, 1, 0, HINT_PRIORITY_TOOLTIP, HINT_EVERY_FRAME);
+    hint_line_draw(0);
+    EXPECT_EQ(g_hint_line_band.left, 150);
+    EXPECT_EQ(g_hint_line_band.top, 450);
+    EXPECT_EQ(g_hint_line_band.bottom, 473);
+    g_text_system = *held_texts;
+    g_screen_state = held_screen;
+    g_hint_line = held_hint;
+    current_control = held_control;
+    g_hint_line_band = HintLineBand{};
+}
+
 // The signs of the kit's fonts read as themselves at every size: a colon is
 // two dots, one above the other with empty rows between them (not the bar
 // and dot of an exclamation mark), a semicolon and a comma hang a tail below
