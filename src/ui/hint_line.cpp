@@ -43,6 +43,8 @@ constexpr int32_t RECRUIT_COSTS[] = {12, 20, 8, 20, 20, 40, 40, 1, 1, 1};
 constexpr int32_t TICKER_LEFT = 20, TICKER_MS_PER_PIXEL = 15, TICKER_RUN_OUT = 300;
 constexpr int32_t RECRUIT_TEXT_CENTRE = 260, RECRUIT_COST_GAP = 12;
 constexpr int32_t REFUSAL_WRAP = 480, REFUSAL_BOTTOM = 24;
+// On the unit-command page the words start this far right and up.
+constexpr int32_t UNIT_PAGE_DX = 130, UNIT_PAGE_DY = 2;
 // Rows kept clear between the hint line's words and words lifted above them.
 constexpr int32_t BAND_CLEARANCE = 2;
 
@@ -323,9 +325,9 @@ void hint_line_draw(int32_t user_id) {
         b.top = cc.y;
         b.bottom = cc.y + line;
         if (st.screen == SCREEN_GAME && st.sub_screen == PANEL_UNIT_COMMANDS) {
-            b.left += 130;
-            b.top -= 2;
-            b.bottom -= 2;
+            b.left += UNIT_PAGE_DX;
+            b.top -= UNIT_PAGE_DY;
+            b.bottom -= UNIT_PAGE_DY;
         }
         if (h.kind == HINT_TEXT && h.text_group == TEXT_GROUP_REFUSALS) {
             const int32_t height =
@@ -342,8 +344,8 @@ void hint_line_draw(int32_t user_id) {
     UiDrawTarget target(on_view ? 1 : 0);
     int32_t x = cc.x, y = cc.y;
     if (st.screen == SCREEN_GAME && st.sub_screen == PANEL_UNIT_COMMANDS) {
-        x += 130;
-        y -= 2;
+        x += UNIT_PAGE_DX;
+        y -= UNIT_PAGE_DY;
     }
     x += target.dx();
     y += target.dy();
