@@ -24,6 +24,7 @@
 namespace vk {
 
 HintLine g_hint_line;
+HintLineBand g_hint_line_band;
 
 namespace {
 
@@ -42,6 +43,10 @@ constexpr int32_t RECRUIT_COSTS[] = {12, 20, 8, 20, 20, 40, 40, 1, 1, 1};
 constexpr int32_t TICKER_LEFT = 20, TICKER_MS_PER_PIXEL = 15, TICKER_RUN_OUT = 300;
 constexpr int32_t RECRUIT_TEXT_CENTRE = 260, RECRUIT_COST_GAP = 12;
 constexpr int32_t REFUSAL_WRAP = 480, REFUSAL_BOTTOM = 24;
+// On the unit-command page the words start this far right and up.
+constexpr int32_t UNIT_PAGE_DX = 130, UNIT_PAGE_DY = 2;
+// Rows kept clear between the hint line's words and words lifted above them.
+constexpr int32_t BAND_CLEARANCE = 2;
 
 const LordRecord* local_lord_record() {
     const int32_t n = g_net_session.local_slot;
@@ -291,18 +296,56 @@ void hint_line_age(int32_t) {
 
 void hint_line_widget_draw(int32_t user_id) { hint_line_draw(user_id); }
 
+int32_t bottom_clear_of_hint(int32_t left, int32_t right, int32_t bottom, int32_t height, const HintLineBand& band) {
+    if (!band.shown || height <= 0) return bottom;
+    const bool rows_meet = bottom > band.top && bottom - height < band.bottom;
+    const bool columns_meet = right > band.left && left < band.right;
+    return rows_meet && columns_meet ? band.top - BAND_CLEARANCE : bottom;
+}
+
 void hint_line_draw(int32_t user_id) {
     HintLine& h = g_hint_line;
     const ScreenState& st = g_screen_state;
     if (st.screen == SCREEN_GAME_INFO && st.sub_screen == 1 && user_id == 0) return;
-    if (h.kind == HINT_NONE) return;
+    if (h.kind == HINT_NONE) {
+        g_hint_line_band.shown = false;
+        return;
+    }
     const CurrentControl& cc = current_control;
+    {
+        // Where the words stand: a line from the widget's place across its
+        // width, a wrapped refusal rising from 24 rows below it, a wrapped
+        // hint falling from it.
+        TextSystem& t = g_text_system;
+        HintLineBand& b = g_hint_line_band;
+        const int32_t line = t.draw_wrapped_text_lines(HINT_FONT, "Hint", 0, 0, 1000, 0, 0, WRAP_HEIGHT);
+        b.shown = true;
+        b.left = cc.x;
+        b.right = cc.x + cc.width;
+        b.top = cc.y;
+        b.bottom = cc.y + line;
+        if (st.screen == SCREEN_GAME && st.sub_screen == PANEL_UNIT_COMMANDS) {
+            b.left += UNIT_PAGE_DX;
+            b.top -= UNIT_PAGE_DY;
+            b.bottom -= UNIT_PAGE_DY;
+        }
+        if (h.kind == HINT_TEXT && h.text_group == TEXT_GROUP_REFUSALS) {
+            const int32_t height =
+                t.draw_wrapped_text_lines(HINT_FONT, message_text(), 0, 0, REFUSAL_WRAP, HINT_COLOUR, 0, WRAP_HEIGHT);
+            b.right = std::max(b.right, b.left + REFUSAL_WRAP);
+            b.bottom = b.top + REFUSAL_BOTTOM;
+            b.top = b.bottom - height;
+        } else if (h.kind == HINT_WRAPPED) {
+            b.bottom = b.top + t.draw_wrapped_text_lines(HINT_WRAPPED_FONT, message_text(), 0, 0, cc.width,
+                                                         HINT_HIGHLIGHT, 0, WRAP_HEIGHT);
+        }
+    }
     const bool on_view = h.kind != HINT_RECRUIT && h.kind != HINT_WRAPPED && is_game_screen() != 0 && !on_unit_page();
     UiDrawTarget target(on_view ? 1 : 0);
     int32_t x = cc.x, y = cc.y;
     if (st.screen == SCREEN_GAME && st.sub_screen == PANEL_UNIT_COMMANDS) {
-        x += 130;
-        y -= 2;
+        x += UNIT_PAGE_DX;
+        y -= UNIT_PAGE_DY;
     }
     x += target.dx();
     y += target.dy();

@@ -76,4 +76,19 @@ void hint_line_age(int32_t user_id = 0);
 void hint_line_widget_draw(int32_t user_id);
 void hint_line_draw(int32_t user_id);
 
+// The rows and columns (screen positions, right and bottom exclusive) the
+// hint line's words took when it was last drawn, for what is drawn after it
+// in the same frame over the same part of the screen: the speaker's words
+// keep above them. Not shown when the last drawing had no message.
+struct HintLineBand {
+    bool shown = false;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+extern HintLineBand g_hint_line_band;
+// The bottom row (exclusive) for a block of words of the given height whose
+// columns run from left to right and whose bottom would be at `bottom`:
+// lifted to stand two rows above the hint line's words where the two would
+// share rows and columns, else where it was.
+int32_t bottom_clear_of_hint(int32_t left, int32_t right, int32_t bottom, int32_t height, const HintLineBand& band);
+
 }  // namespace vk

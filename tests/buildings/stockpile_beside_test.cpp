@@ -44,8 +44,7 @@ namespace vk {
 namespace {
 
 constexpr int32_t OX = 150, OY = 150;  // the first stockpile's corner
-constexpr const char* STOCKPILE_RULE =
-    "A new stockpile must stand against one side of a stockpile you have (a corner is not enough).";
+constexpr const char* STOCKPILE_RULE = "A new stockpile must touch a side of one you have, not a corner.";
 
 // What the preview shows on a square (x, y, n): markers by kind, the
 // pieces of a ghost, and the outline.

@@ -165,6 +165,32 @@ TEST_F(GameViewsTest, ThePanelCounterShowsQuartersWithSignAndFace) {
     EXPECT_EQ(plus.icon_dy, -4);
 }
 
+// Two gold figures: the goods column at the top left shows the start goods
+// still to come into the lord's stores (the keep pays the start gold into
+// the treasury step by step), the panel's counter the treasury. A lord who
+// began with 1,000 gold and has been paid 30 of it sees 970 in the column
+// and 30 on the panel; once all is paid the column's gold row is gone.
+TEST_F(GameViewsTest, TheGoodsColumnShowsTheGoodsStillToComeAndThePanelTheTreasury) {
+    LordRecord& r = record();
+    r.start_goods[GOOD_WOOD] = 90;
+    r.start_goods[GOOD_GOLD] = 970;
+    r.goods[GOOD_GOLD] = 30;
+    r.goods[GOOD_WOOD] = 60;
+    GoodsColumnRow rows[GOOD_SLOTS];
+    ASSERT_EQ(goods_column_rows(r, rows, GOOD_SLOTS), 2);
+    EXPECT_EQ(rows[0].good, GOOD_WOOD);
+    EXPECT_EQ(rows[0].amount, 90);
+    EXPECT_EQ(rows[1].good, GOOD_GOLD);
+    EXPECT_EQ(rows[1].amount, 970);
+    EXPECT_EQ(status_counters_of(r).gold.value, 30);
+
+    r.start_goods[GOOD_GOLD] = 0;
+    r.goods[GOOD_GOLD] = 1000;
+    ASSERT_EQ(goods_column_rows(r, rows, GOOD_SLOTS), 1);
+    EXPECT_EQ(rows[0].good, GOOD_WOOD);
+    EXPECT_EQ(status_counters_of(r).gold.value, 1000);
+}
+
 TEST_F(GameViewsTest, StatusCountersPickTheirDigitSetsAndColours) {
     constexpr int32_t GREEN = 0x00007D3E, RED = 0x000000FF;
     LordRecord& r = record();

@@ -84,8 +84,7 @@ TEST_F(PlacementRefusalText, TheRulesOwnReasonsAndTheCodesRulesNameTheirCause) {
     ASSERT_GT(first, 0);
     live(first);
     m.tile_flags[test::tile(181, 151)] |= TILE_PLANT;
-    EXPECT_EQ(text(BUILD_CODE_GRANARY, 180, 150),
-              "A new granary must stand against one side of a granary you have (a corner is not enough).");
+    EXPECT_EQ(text(BUILD_CODE_GRANARY, 180, 150), "A new granary must touch a side of one you have, not a corner.");
     // With eight empty granaries the next is refused for the count.
     for (int32_t k = 0; k < 7; ++k) live(building(BUILDING_GRANARY, 1, 100 + 5 * k, 120, 4));
     EXPECT_EQ(text(BUILD_CODE_GRANARY, 154, 150), "You have as many empty stores of this kind as you may keep.");

@@ -537,15 +537,22 @@ std::vector<uint8_t> glyph_image(int ch, int scale, int slant, int& w, int& h) {
 
 // The letters that reach below the line: drawn in nine rows (bit 0 the top,
 // the x-height rows 2 to 6 as in the other small letters, rows 7 and 8 under
-// the line) in place of the 5 x 7 font's raised forms.
+// the line) in place of the 5 x 7 font's raised forms. With them the signs
+// whose 5 x 7 forms run together at the small sizes (where the rows between
+// the two dots of a colon are a single pixel, so that it reads as an
+// exclamation mark): the colon's dots stand at the top of the small letters
+// and on the line, two rows apart, the comma hangs its tail under the line
+// and the semicolon is the two; the apostrophe is a plain stroke.
 struct Descender {
     char ch;
     uint16_t cols[5];
 };
 constexpr Descender DESCENDERS[] = {
-    {'g', {0x0B8, 0x144, 0x144, 0x144, 0x0FC}}, {'j', {0x080, 0x100, 0x100, 0x0FD, 0x000}},
-    {'p', {0x1FC, 0x044, 0x044, 0x044, 0x038}}, {'q', {0x038, 0x044, 0x044, 0x044, 0x1FC}},
-    {'y', {0x0BC, 0x140, 0x140, 0x140, 0x0FC}},
+    {'g', {0x0B8, 0x144, 0x144, 0x144, 0x0FC}},  {'j', {0x080, 0x100, 0x100, 0x0FD, 0x000}},
+    {'p', {0x1FC, 0x044, 0x044, 0x044, 0x038}},  {'q', {0x038, 0x044, 0x044, 0x044, 0x1FC}},
+    {'y', {0x0BC, 0x140, 0x140, 0x140, 0x0FC}},  {':', {0x000, 0x06C, 0x06C, 0x000, 0x000}},
+    {',', {0x100, 0x0E0, 0x060, 0x000, 0x000}},  {';', {0x100, 0x0EC, 0x06C, 0x000, 0x000}},
+    {'\'', {0x000, 0x007, 0x000, 0x000, 0x000}},
 };
 
 // The look of each font size: font columns xs screen pixels wide, the nine

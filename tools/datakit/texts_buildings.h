@@ -172,10 +172,10 @@ inline constexpr TextItem BUILDING_TEXTS[] = {
     // The unit-command page (the undo of the editor's main row reads 197).
     {197, "Undo the last placement"},
     {198, "Pour boiling oil on the enemy"},
-    {199, "Disband these troops: they go back to being peasants"},
+    {199, "Disband: the troops become peasants again"},
     {200, "Stop: forget the orders and stand"},
     {201, "Dig a tunnel under the enemy's walls"},
-    {202, "Attack a place: click where the troops should strike or shoot"},
+    {202, "Attack: click where to strike or shoot"},
     {203, "Launch a cow at the enemy"},
     {204, "Patrol: click the places to walk between"},
     {205, "Stand your ground"},
@@ -263,12 +263,12 @@ inline constexpr TextItem BUILDING_TEXTS[] = {
 // Group 77: why a placement (or a demolition) is refused, by reason code.
 inline constexpr TextItem REFUSAL_TEXTS[] = {
     {0, "You cannot do that here."},
-    {1, "Not enough free peasants to work here. Build houses, or win their favour."},
-    {3, "A new stockpile must stand against one side of a stockpile you have (a corner is not enough)."},
-    {4, "A new armoury must stand against one side of an armoury you have (a corner is not enough)."},
+    {1, "No free peasants to work here: build houses, or win their favour."},
+    {3, "A new stockpile must touch a side of one you have, not a corner."},
+    {4, "A new armoury must touch a side of one you have, not a corner."},
     {5, "An iron mine must be built on iron."},
     {6, "A pitch rig must be built on a pitch bubble in the marsh."},
-    {7, "A new granary must stand against one side of a granary you have (a corner is not enough)."},
+    {7, "A new granary must touch a side of one you have, not a corner."},
     // The causes the placement rules give no reason word for, named by the
     // pointer from the first cell that refuses the building.
     {8, "The ground here is too steep for this building."},
@@ -284,11 +284,11 @@ inline constexpr TextItem REFUSAL_TEXTS[] = {
     {18, "This must be built close to your castle."},
     {19, "Walls must be built close to your castle."},
     {20, "You cannot demolish anything while enemies are close by."},
-    {21, "This ground is kept free around a lord's signpost: you cannot build here."},
+    {21, "No building here: the ground by a lord's signpost is kept free."},
     {22, "A drawbridge must be built in front of a gatehouse."},
     {23, "A lookout tower must be built against a wooden wall."},
     // The answer of troops sent where they cannot get to, as they speak it.
-    {24, "Your troops cannot get there: a shut gate or wall bars the way."},
+    {24, "No way there: a shut gate or wall bars it."},
 };
 
 // Group 78: what stands on a map tile where a building was, by building

@@ -65,7 +65,7 @@ Widget radar_button() {
 // backdrop covers its band on the unit-command page; its ageing runs as a
 // per-frame entry.
 Widget hint_area() {
-    return control(WIDGET_FRAME | WIDGET_TOP_LAYER, HINT_AREA_X, HINT_AREA_Y, 480, 20, nullptr, 0,
+    return control(WIDGET_FRAME | WIDGET_TOP_LAYER, HINT_AREA_X, HINT_AREA_Y, HINT_AREA_WIDTH, 20, nullptr, 0,
                    hint_line_widget_draw, WIDGET_STYLE_DRAWN);
 }
 // Screen 16's, over the pages' band.

@@ -682,6 +682,13 @@ int32_t goods_column_drop() {
     return 0;
 }
 
+int32_t goods_column_rows(const LordRecord& r, GoodsColumnRow* out, int32_t room) {
+    int32_t n = 0;
+    for (int32_t good = 0; good < GOOD_SLOTS && n < room; ++good)
+        if (r.start_goods[good] != 0) out[n++] = {good, r.start_goods[good]};
+    return n;
+}
+
 void draw_goods_column_overlay(int32_t x, int32_t y) {
     const ScreenState& s = g_screen_state;
     if (s.screen == SCREEN_EDITOR_VIEW || g_game_facts.game_mode == GAME_MODE_MAP_EDITOR) return;
@@ -694,17 +701,16 @@ void draw_goods_column_overlay(int32_t x, int32_t y) {
     // The icons go where the overlay pass points every drawer (the view
     // surface), beside their amounts.
     LordRecord& r = g_lord_records[local_lord()];
-    int32_t row = 0;
-    for (int32_t good = 0; good < GOOD_SLOTS; ++good) {
-        if (r.start_goods[good] == 0) continue;
-        const int32_t frame = 141 + 2 * good;
+    GoodsColumnRow rows[GOOD_SLOTS];
+    const int32_t n = goods_column_rows(r, rows, GOOD_SLOTS);
+    for (int32_t k = 0, row = 0; k < n; ++k, row += 30) {
+        const int32_t frame = 141 + 2 * rows[k].good;
         const Gm1ImageHeader* h = g_sprite_store.image_info(g_sprite_store.image_index(PANEL_ICON_COLLECTION, frame));
         const int32_t w = h != nullptr ? h->width : 0, hh = h != nullptr ? h->height : 0;
         g_sprite_store.draw_image(PANEL_ICON_COLLECTION, frame, x + 12 - w / 2, y + 12 + row - hh / 2);
         char text[16];
-        std::snprintf(text, sizeof text, "%d", r.start_goods[good]);
+        std::snprintf(text, sizeof text, "%d", rows[k].amount);
         g_text_system.draw_text(text, x + 30, y + row + 6, 0, TEXT_CREAM, 17, 0, 0);
-        row += 30;
     }
     if (g_game_facts.game_mode == GAME_MODE_TUTORIAL)
         for (int32_t& g : r.start_goods) g = 0;

@@ -28,13 +28,14 @@ constexpr int32_t FACE_X = 704;
 constexpr int32_t FACE_Y = 399;
 constexpr int32_t HINT_AREA_X = 20;
 constexpr int32_t HINT_AREA_Y = 452;
+constexpr int32_t HINT_AREA_WIDTH = 400;
 // Screen 16's hint line.
 constexpr int32_t INFO_HINT_AREA_X = 20;
 constexpr int32_t INFO_HINT_AREA_Y = 415;
 constexpr int32_t INFO_HINT_AREA_WIDTH = 400;
 
 // Sprite collections of the panel.
-constexpr int32_t PANEL_COLLECTION = 50;           // the panel faces ("face800-blank")
+constexpr int32_t PANEL_COLLECTION = 50;  // the panel faces ("face800-blank")
 // The build menu's well, inclusive layout corners: the backdrop is clipped
 // to it.
 constexpr int32_t BUILD_WELL_LEFT = 17, BUILD_WELL_TOP = 473, BUILD_WELL_RIGHT = 513, BUILD_WELL_BOTTOM = 576;
@@ -166,6 +167,14 @@ void draw_date_overlay(int32_t x, int32_t y);
 // How far the goods column moves down under the overlays above it.
 int32_t goods_column_drop();
 void draw_goods_column_overlay(int32_t x, int32_t y);
+// The goods column's rows, top to bottom: each good the lord's start goods
+// still hold and how much of it is still to come into his stores (the keep
+// pays the start gold into the treasury, whose gold the panel's counter
+// shows; the granary, the goods yard and the armoury take the rest).
+struct GoodsColumnRow {
+    int32_t good, amount;
+};
+int32_t goods_column_rows(const LordRecord& r, GoodsColumnRow* out, int32_t room);
 void draw_link_mode_overlay(int32_t x, int32_t y, int32_t value);
 
 // Clears the panel state when a game is started, loaded or left: the

@@ -6,6 +6,7 @@
 #include "platform/sound/sound_system.h"
 #include "platform/text/fonts.h"
 #include "platform/video/video_player.h"
+#include "ui/hint_line.h"
 #include "ui/overlay_ids.h"
 #include "ui/overlays.h"
 #include "ui/popup_ids.h"
@@ -48,7 +49,14 @@ void message_queue_draw_text(int32_t x, int32_t y) {
     const MessageQueue& q = g_message_queue;
     const int32_t h = wrapped(q, 0, 0, WRAP_HEIGHT);
     const int32_t w = wrapped(q, 0, 0, WRAP_MEASURE);
-    wrapped(q, x - w, y + offset - h, WRAP_DRAW);
+    // The words stand on the panel's edge, right-aligned; where a long
+    // message would reach over the hint line's words (on the building pages
+    // the hint line stands higher than the message's foot; a wrapped
+    // refusal rises from the band), they stand above them instead, so that
+    // both are read.
+    const int32_t bottom = bottom_clear_of_hint(x - w, x, y + offset, h, g_hint_line_band);
+    g_hint_line_band.shown = false;
+    wrapped(q, x - w, bottom - h, WRAP_DRAW);
     const bool speech_on = g_sound_system.enabled != 0 && g_sound_system.stream_percent[MESSAGE_SPEECH_STREAM] > 0;
     if (message_box_should_close(now, w, video_channel_open(MESSAGE_VIDEO_CHANNEL),
                                  stream_playing(MESSAGE_SPEECH_STREAM), speech_on))

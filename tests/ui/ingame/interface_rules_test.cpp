@@ -126,7 +126,8 @@ TEST_F(PanelRulesTest, TheBarracksPageShowsItsOwnHintLine) {
     EXPECT_EQ(g_hint_line.kind, HINT_NONE);
 }
 
-// The game view's hint line, at (20, 452), is drawn in the top layer: after
+// The game view's hint line, at (20, 452) and 400 wide (what the wrapped
+// hints wrap in and the ticker runs across), is drawn in the top layer: after
 // the pages, whose backdrop covers its band on the unit-command page, and in
 // every frame, not only in those that draw the whole panel.
 TEST_F(PanelRulesTest, TheGameViewsHintLineIsDrawnOverThePages) {
@@ -137,6 +138,7 @@ TEST_F(PanelRulesTest, TheGameViewsHintLineIsDrawnOverThePages) {
     ASSERT_EQ(hints.size(), 1u);
     EXPECT_EQ(hints[0]->x, 20);
     EXPECT_EQ(hints[0]->y, 452);
+    EXPECT_EQ(hints[0]->width, 400);
     EXPECT_NE(hints[0]->kind & WIDGET_TOP_LAYER, 0);
 }
 
@@ -227,7 +229,8 @@ TEST_F(PanelRulesTest, BuildButtonsTakeNoClicksWhileThePanelSlides) {
     ASSERT_NE(armoury, nullptr);
     armoury->width = armoury->height = 30;
     bool marker_before = false;
-    for (Widget* w = list.table; w != armoury; ++w) marker_before |= (w->kind & WIDGET_KIND_MASK) == WIDGET_SLIDE_MARKER;
+    for (Widget* w = list.table; w != armoury; ++w)
+        marker_before |= (w->kind & WIDGET_KIND_MASK) == WIDGET_SLIDE_MARKER;
     EXPECT_TRUE(marker_before);
 
     g_cursor_set.mouse_x = list.origin_x + armoury->x + 5;
@@ -347,9 +350,9 @@ TEST(PanelNumbers, RecruitHintCostsAndTheCrowdingTicker) {
     struct Band {
         int32_t crowding, text, popularity;
     };
-    const Band bands[] = {{0, 3, 0},      {30, 3, 0},      {31, 2, 0},      {70, 2, 0},      {71, 1, 0},
-                          {100, 1, 0},    {101, 1, -50},   {120, 1, -50},   {121, 1, -100},  {140, 1, -100},
-                          {141, 1, -150}, {160, 1, -150},  {161, 1, -200},  {180, 1, -200},  {181, 1, -250}};
+    const Band bands[] = {{0, 3, 0},      {30, 3, 0},     {31, 2, 0},     {70, 2, 0},     {71, 1, 0},
+                          {100, 1, 0},    {101, 1, -50},  {120, 1, -50},  {121, 1, -100}, {140, 1, -100},
+                          {141, 1, -150}, {160, 1, -150}, {161, 1, -200}, {180, 1, -200}, {181, 1, -250}};
     for (const Band& b : bands) {
         EXPECT_EQ(crowding_ticker_text(b.crowding), b.text) << b.crowding;
         EXPECT_EQ(crowding_popularity(b.crowding), b.popularity) << b.crowding;
@@ -475,12 +478,12 @@ TEST(PanelNumbers, TheTooltipBoxStandsAboveThePointerAndInsideTheScreen) {
         int32_t screen, px, py, x, y;
     };
     const Case cases[] = {
-        {SCREEN_MAIN_MENU, 300, 300, 308, 232},         // 68 above
-        {SCREEN_VICTORY, 300, 300, 308, 316},           // 16 below
-        {SCREEN_DEFEAT, 300, h - 39, 308, h - 23},      // just inside the bottom
+        {SCREEN_MAIN_MENU, 300, 300, 308, 232},           // 68 above
+        {SCREEN_VICTORY, 300, 300, 308, 316},             // 16 below
+        {SCREEN_DEFEAT, 300, h - 39, 308, h - 23},        // just inside the bottom
         {SCREEN_VICTORY, 300, h - 38, 308, h - 38 - 23},  // would leave it: 23 above
-        {SCREEN_MAIN_MENU, w - 28, 300, w - 20, 232},   // just inside the right
-        {SCREEN_MAIN_MENU, w - 5, 300, w - 20, 232},    // would leave it: 20 from the edge
+        {SCREEN_MAIN_MENU, w - 28, 300, w - 20, 232},     // just inside the right
+        {SCREEN_MAIN_MENU, w - 5, 300, w - 20, 232},      // would leave it: 20 from the edge
     };
     for (const Case& c : cases) {
         Widget table[] = {{WIDGET_BUTTON, 0, 0, 4000, 4000, nullptr, 1, nullptr, 0, 2, 1}, {}};
@@ -532,7 +535,8 @@ TEST(PanelNumbers, GreyedPageButtonsShowTheirNotAvailableFrames) {
     publish_game_facts();
     g_screen_state.screen = SCREEN_GAME;
     g_screen_state.sub_screen = BUILD_PAGE_NONE;
-    const int32_t rows[][3] = {{10, 161, 54}, {20, 160, 55}, {40, 162, 56}, {30, 163, 57}, {28, 165, 58}, {25, 169, 59}};
+    const int32_t rows[][3] = {{10, 161, 54}, {20, 160, 55}, {40, 162, 56},
+                               {30, 163, 57}, {28, 165, 58}, {25, 169, 59}};
     for (const auto& r : rows) {
         current_control = CurrentControl{};
         current_control.sprite_index = r[1];
