@@ -727,10 +727,11 @@ bool army_unit_picture(int frame, Canvas& out) {
         if (u.frame != frame) continue;
         // 45 wide, so that the toggles 47 apart stand clear of each other:
         // the troop or engine standing on the name (the longest, ten
-        // letters of the small font, is 39 wide).
-        constexpr int W = 45, H = 30, FOOT = 23;
+        // letters of the small font, is 39 wide). 25 high, so that the
+        // siege army's cells (27 high, the picture centred 12 down) hold it.
+        constexpr int W = 45, H = 25, FOOT = 18;
         Canvas c(W, H);
-        draw_troop(c, W / 2, FOOT, 20, u.type);
+        draw_troop(c, W / 2, FOOT, 16, u.type);
         small_text(c, (W - small_text_width(u.name)) / 2, FOOT + 2, u.name, rgb555(250, 246, 226));
         out = c;
         return true;
