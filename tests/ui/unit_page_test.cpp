@@ -347,7 +347,7 @@ TEST_F(TroopControlTest, EveryButtonHasAHintAndTheCategoriesNameTheirKind) {
     };
     const Tip tips[] = {
         {370, TOOLTIP_MODE_TEXT, 205, 0},       {371, TOOLTIP_MODE_TEXT, 206, 0},
-        {372, TOOLTIP_MODE_TEXT, 207, 0},       {216, TOOLTIP_MODE_TEXT, 204, 0},
+        {372, TOOLTIP_MODE_TEXT, 207, 0},       {216, TOOLTIP_MODE_TEXT, 179, 0},
         {373, TOOLTIP_MODE_TEXT, 200, 0},       {217, TOOLTIP_MODE_TEXT, 199, 0},
         {219, TOOLTIP_MODE_TEXT, 202, 0},       {220, TOOLTIP_MODE_TEXT, 203, 0},
         {374, TOOLTIP_MODE_TEXT, 291, 0},       {376, TOOLTIP_MODE_TEXT, 208, 0},

@@ -709,7 +709,10 @@ bool army_unit_picture(int frame, Canvas& out) {
         int16_t type;
         const char* name;
     };
-    // The free-build launcher's troop slots show these frames.
+    // The army-unit pictures: the scenario editor's barracks toggles
+    // (sprite buttons 460-466, frames 1-7, 47 pixels apart), the troop
+    // buttons of its army and invasion popups, of the free-build launcher
+    // and of the siege army's purchase.
     static constexpr Unit UNITS[] = {
         {1, PERSON_ARCHER, "Archers"},        {2, PERSON_CROSSBOWMAN, "Xbows"},
         {3, PERSON_SPEARMAN, "Spears"},       {4, PERSON_PIKEMAN, "Pikes"},
@@ -722,11 +725,14 @@ bool army_unit_picture(int frame, Canvas& out) {
     };
     for (const Unit& u : UNITS) {
         if (u.frame != frame) continue;
-        // The slot centres it 15 pixels down its 20-pixel button: 12 high,
-        // it ends a pixel above the button's foot.
-        Canvas c(64, 12);
-        draw_troop(c, 9, 11, 11, u.type);
-        small_text(c, 20, 4, u.name, rgb555(250, 246, 226));
+        // 45 wide, so that the toggles 47 apart stand clear of each other:
+        // the troop or engine standing on the name (the longest, ten
+        // letters of the small font, is 39 wide). 25 high, so that the
+        // siege army's cells (27 high, the picture centred 12 down) hold it.
+        constexpr int W = 45, H = 25, FOOT = 18;
+        Canvas c(W, H);
+        draw_troop(c, W / 2, FOOT, 16, u.type);
+        small_text(c, (W - small_text_width(u.name)) / 2, FOOT + 2, u.name, rgb555(250, 246, 226));
         out = c;
         return true;
     }

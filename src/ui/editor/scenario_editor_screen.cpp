@@ -45,8 +45,9 @@ constexpr int32_t EDITOR_TITLE_ITEM = 2;
 constexpr int32_t TITLE_START_DATE = 39;
 constexpr int32_t LABEL_ARMY = 164;
 constexpr int32_t LABEL_ALLOWED = 172, LABEL_NOT_ALLOWED = 173;
-// The army popup's total line: its label is the reports' troop count's.
-constexpr int32_t ARMY_TOTAL_GROUP = TEXT_GROUP_REPORTS, ARMY_TOTAL_ITEM = 16;
+// The troop total lines of the army and invasion popups: their label is the
+// reports' troop count's.
+constexpr int32_t TOTAL_GROUP = TEXT_GROUP_REPORTS, TOTAL_ITEM = 16;
 constexpr int32_t LABEL_WORKSHOP_TOGGLES = 213;  // 213..215: crossbows, maces, pikes
 constexpr int32_t LABEL_BARRACKS_TOGGLES = 216;
 constexpr int32_t LABEL_TOGGLES_HINT = 217;
@@ -58,8 +59,10 @@ constexpr int32_t SHORT_MONTHS = 12;
 constexpr int32_t RATION_TEXT_GROUP = 23;
 constexpr int32_t RATION_TEXT_ITEMS[EDITOR_DEV_RATION_LEVELS] = {3, 4, 5, 6, 12};
 constexpr int32_t TAX_TEXT_GROUP = 19, TAX_TEXT_FIRST = 7;
-// The workshops' toggles: sprite buttons 457, 458, 459.
+// The toggles' pictures: the workshops' sprite buttons 457, 458, 459 and
+// the barracks' 460 to 466.
 constexpr int32_t WORKSHOP_TOGGLE_PICTURE = 457;
+constexpr int32_t BARRACKS_TOGGLE_PICTURE = 460;
 
 constexpr int32_t C = WIDGET_STYLE_DRAWN;
 constexpr int32_t B = WIDGET_BUTTON;
@@ -299,8 +302,8 @@ bool g_barracks_toggles = false;
 void toggles_draw_button(int32_t id);
 void toggles_popup_draw(int32_t x, int32_t y, int32_t w, int32_t h);
 
-// The workshops' toggles are their pictures (sized by the art; the size
-// given is the plain look's when the art is missing).
+// The toggles are their pictures (sized by the art; the size given is the
+// plain look's when the art is missing).
 constexpr int32_t S = WIDGET_STYLE_SPRITE;
 Widget g_workshop_toggles_table[] = {
     {B, 92, 60, 90, 90, editor_building_toggles_action, 0, toggles_draw_button, WORKSHOP_TOGGLE_PICTURE, S},
@@ -310,8 +313,11 @@ Widget g_workshop_toggles_table[] = {
     {},
 };
 
-#define VK_FEATURE(f) \
-    { B, BARRACKS_TOGGLE_X[f], 60, 45, 90, editor_building_toggles_action, f, toggles_draw_button, 0, C }
+#define VK_FEATURE(f)                                                                                \
+    {                                                                                                \
+        B, BARRACKS_TOGGLE_X[f], 60, 45, 30, editor_building_toggles_action, f, toggles_draw_button, \
+            BARRACKS_TOGGLE_PICTURE + (f), S                                                         \
+    }
 Widget g_barracks_toggles_table[] = {
     VK_FEATURE(0),
     VK_FEATURE(1),
@@ -378,14 +384,12 @@ void starting_draw_button(int32_t id) {
     if (v == nullptr) return;
     const bool chosen = ed().value_row == id;
     shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, chosen ? 8 : 14);
-    // A good's icon stands beside its title; a troop's, a strip as wide as
-    // the title, above it.
+    // A good's icon stands beside its title; a troop's picture names it.
     if (id < EDITOR_GOODS_ROWS_SHOWN) {
         g_sprite_store.draw_image(ICONS, good_icon(EDITOR_GOODS_ROWS[id]), cc.x + 2, cc.y + 2);
         editor_text_at(value_row_title(id), cc.x + 42, cc.y + 6, label_colour(cc), SMALL_FONT);
     } else {
         g_sprite_store.draw_image(TROOP_ICONS, army_icon(id), cc.x + 2, cc.y + 2);
-        editor_text_at(value_row_title(id), cc.x + 6, cc.y + 16, label_colour(cc), SMALL_FONT);
     }
     editor_number_at(*v, cc.x + cc.width - 8, cc.y + 30, WHITE, -1);
 }
@@ -396,13 +400,7 @@ void starting_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     const int32_t row = ed().value_row;
     const int32_t base = army ? 410 : 362;
     editor_text_at(value_row_title(row), x + 112, y + base + 6, FRONTEND_TEXT_NORMAL);
-    if (army) {
-        // The total line: the label and the army's total.
-        const char* label = get_text(ARMY_TOTAL_GROUP, ARMY_TOTAL_ITEM);
-        editor_text_at(label, x + 24, y + 300, FRONTEND_TEXT_NORMAL);
-        editor_number_at(scenario_starting_troops_total(), x + 24 + g_text_system.text_width(label, FONT) + 8, y + 300,
-                         WHITE);
-    }
+    if (army) editor_draw_total_line(x + 24, y + 300, scenario_starting_troops_total());
 }
 
 // While field 12 is the active one its number goes into the value row;
@@ -488,7 +486,7 @@ void buildings_draw_button(int32_t id) {
     const int32_t row = building_row(id);
     if (row < 0) return;
     if (row % 2 == 0) shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 20);
-    editor_text_at(get_text(TEXT_GROUP_BUILDINGS, AVAILABILITY_GROUP_TABLE[row][0]), cc.x + 6, cc.y + 3,
+    editor_text_at(editor_building_row_name(row), cc.x + 6, cc.y + 3,
                    sc().group_switches[row] != 0 ? FRONTEND_TEXT_NORMAL : GREY);
 }
 
@@ -509,34 +507,31 @@ void toggles_draw_button(int32_t id) {
     const CurrentControl& cc = current_control;
     bool on = false;
     const char* label = "";
-    int32_t icon = 0;
     if (g_barracks_toggles) {
         if (id < 0 || id >= SCENARIO_FEATURE_SWITCHES) return;
         on = sc().feature_switches[id] != 0;
         label = editor_text(EDITOR_TROOP_TITLES[id]);
-        icon = id + 1;
     } else {
         if (id < 0 || id >= 3) return;
         on = sc().panel_options[WORKSHOP_TOGGLE_OPTION[id]] != 0;
         label = editor_text(LABEL_WORKSHOP_TOGGLES + WORKSHOP_TOGGLE_LABEL[id]);
-        // The workshop's picture, crossed while its second product is
-        // not made; the named box below when the art is missing.
-        const SpriteButtonEntry* e = sprite_button_entry(cc.sprite_index);
-        if (e != nullptr && g_sprite_store.image_index(e->collection, e->base_frame) != 0) {
-            const int32_t target = g_sprite_store.draw_target;  // the popup's
-            draw_current_sprite_button();
-            g_sprite_store.draw_target = target;
-            if (!on) draw_toggle_cross();
-            return;
-        }
+    }
+    // The toggle's picture (a workshop's second product, a troop the
+    // barracks train), crossed while switched off; the named box below when
+    // the art is missing.
+    const SpriteButtonEntry* e = sprite_button_entry(cc.sprite_index);
+    if (e != nullptr && g_sprite_store.image_index(e->collection, e->base_frame) != 0) {
+        const int32_t target = g_sprite_store.draw_target;  // the popup's
+        draw_current_sprite_button();
+        g_sprite_store.draw_target = target;
+        if (!on) draw_toggle_cross();
+        return;
     }
     shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, cc.hover ? 10 : 16);
     draw_rect_outline(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, g_display.ui_colours[COLOUR_BLACK]);
-    if (icon != 0) g_sprite_store.draw_image(TROOP_ICONS, icon, cc.x + 2, cc.y + 4);
-    g_text_system.draw_wrapped_text(label, cc.x + 3, cc.y + cc.height - 34, cc.width - 6,
-                                    static_cast<int32_t>(on ? WHITE : GREY), SMALL_FONT, 0);
+    g_text_system.draw_wrapped_text(label, cc.x + 3, cc.y + 3, cc.width - 6, static_cast<int32_t>(on ? WHITE : GREY),
+                                    SMALL_FONT, 0);
     if (!on) {
-        g_sprite_store.draw_image(ICONS, CROSS_ICON, cc.x + cc.width / 2 - 12, cc.y + 20);
         const uint16_t red = g_display.ui_colours[COLOUR_RED];
         draw_line(cc.x + 4, cc.y + 4, cc.x + cc.width - 5, cc.y + cc.height - 5, red);
         draw_line(cc.x + cc.width - 5, cc.y + 4, cc.x + 4, cc.y + cc.height - 5, red);
@@ -580,6 +575,17 @@ void editor_dev_tax_text(int32_t value, int32_t& group, int32_t& item) {
 }
 
 const char* editor_text(int32_t item) { return get_text(TEXT_GROUP_EDITOR, item); }
+
+void editor_draw_total_line(int32_t x, int32_t y, int32_t total) {
+    const char* label = get_text(TOTAL_GROUP, TOTAL_ITEM);
+    editor_text_at(label, x, y, FRONTEND_TEXT_NORMAL);
+    editor_number_at(total, x + g_text_system.text_width(label, FONT) + 8, y, WHITE);
+}
+
+const char* editor_building_row_name(int32_t row) {
+    if (row < 0 || row >= editor_building_rows()) return "";
+    return get_text(TEXT_GROUP_BUILDINGS, AVAILABILITY_GROUP_TABLE[row][0]);
+}
 
 void editor_draw_text_button(const char* text, bool selected, bool enabled) {
     const CurrentControl& cc = current_control;

@@ -66,6 +66,9 @@ constexpr int32_t EDITOR_BUTTON_TOGGLES_OK = -3;
 constexpr int32_t EDITOR_BUILDING_ROWS_SHOWN = 19;
 constexpr int32_t EDITOR_BUILDING_SWITCH = 1000;
 constexpr int32_t EDITOR_BUILDING_TOGGLES = 2000;
+// The name a row of the allowed-buildings list shows: text 8, the row's
+// label item ("" past the list).
+const char* editor_building_row_name(int32_t row);
 // The event list's rows.
 constexpr int32_t EDITOR_EVENT_ROWS = 20;
 // The edit fields of the editor's number controls.
@@ -116,6 +119,10 @@ const char* editor_text(int32_t item);
 void editor_text_at(const char* text, int32_t x, int32_t y, uint32_t colour, int32_t font = 18);
 void editor_number_at(int32_t n, int32_t x, int32_t y, uint32_t colour, int32_t width = 0);
 void editor_set_number_field(int32_t field, int32_t value);
+// A troop total line of the army and invasion popups at (x, y): the
+// reports' troop count label (text 82 item 16) in the label colour, then
+// the total 8 pixels after it in white.
+void editor_draw_total_line(int32_t x, int32_t y, int32_t total);
 
 // The editor's sliders over one value: `get` reads it, `set` writes it (and
 // holds it to its range); the range shown is lo..hi, a drag or a page click

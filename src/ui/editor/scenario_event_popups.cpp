@@ -42,7 +42,6 @@ constexpr int32_t LABEL_THEN = 219;
 constexpr int32_t LABEL_CHOOSE_MESSAGE = 40;
 constexpr int32_t LABEL_REPEAT = 163;
 constexpr int32_t LABEL_ANY = 156;
-constexpr int32_t LABEL_TOTAL = 204;
 constexpr int32_t LABEL_ACTION_SUFFIX_BANDITS = 200, LABEL_ACTION_SUFFIX_ARCHERS = 201;
 constexpr int32_t LABEL_DELAY = 202, LABEL_REPEATS = 203;
 constexpr int32_t LABEL_ANY_CONDITION = 105;
@@ -149,20 +148,16 @@ void editor_invasion_draw(int32_t id) {
     }
     const int32_t slot = id - EVENT_BUTTON_TROOP_FIRST;
     if (slot < 0 || slot >= INVASION_TROOP_SLOTS) return;
+    // The troop's picture, which names it, and its count.
     shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, cc.hover ? 10 : 14);
     g_sprite_store.draw_image(TROOP_ICONS, INVASION_TROOP_ICONS[slot], cc.x + 2, cc.y + 2);
-    editor_text_at(editor_text(INVASION_TROOP_TITLES[slot]), cc.x + 42, cc.y + 4,
-                   cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL, SMALL_FONT);
     editor_number_at(e->invasion.troops[slot], cc.x + cc.width - 8, cc.y + 24, WHITE, -1);
 }
 
 void invasion_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     popup_title(LABEL_INVASION, x, y, w);
     editor_text_at(editor_text(LABEL_REPEAT), x + 24, y + 352, FRONTEND_TEXT_NORMAL);
-    editor_text_at(editor_text(LABEL_TOTAL), x + 24, y + 384, FRONTEND_TEXT_NORMAL);
-    char text[32];
-    std::snprintf(text, sizeof text, "%d / %d", editor_invasion_total(), EDITOR_ARMY_TOTAL_MAX);
-    editor_text_at(text, x + 130, y + 384, WHITE);
+    editor_draw_total_line(x + 24, y + 384, editor_invasion_total());
 }
 
 void invasion_slider_closed() { editor_invasion_total(); }

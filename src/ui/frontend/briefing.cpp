@@ -488,8 +488,8 @@ bool briefing_page_button_shown(int32_t id) {
             return army_purchase_map == 0 && scenario_list_tab != CUSTOM_TAB_FREE_BUILD;
         return true;
     }
-    // A custom game's briefing leads on into the game or back to the list.
-    if (f.game_mode == GAME_MODE_CUSTOM) return id == BRIEFING_START || id == BRIEFING_BACK;
+    // A custom game's briefing leads only on into the game.
+    if (f.game_mode == GAME_MODE_CUSTOM) return id == BRIEFING_START;
     // Outside the campaigns and custom games every button but Back.
     if (!campaign) return id != BRIEFING_BACK;
     if ((id == BRIEFING_HINTS_PAGE || id == BRIEFING_HELP) && prelude()) return false;
@@ -532,14 +532,6 @@ void briefing_action(int32_t id) {
         g_speech_time = 0;
         close_help();
         stop_briefing_speech();
-        if (custom_mode()) {
-            // Back to the custom list, which keeps its list and chosen map.
-            f.game_in_progress = 0;
-            scenario_list_fresh = 0;
-            set_screen(SCREEN_SCENARIO_LIST, 0);
-            reset_mouse_clicks();
-            return;
-        }
         set_screen(SCREEN_MAIN_MENU, 0);
         return;
     }

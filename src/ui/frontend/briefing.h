@@ -4,9 +4,10 @@
 // the level, with Start (into the mission) and Back (to the main menu).
 // Before a custom scenario it shows the map's title, the objectives, the
 // level chosen on the custom list and the map's description a page at a
-// time, with Start (into the game) and Back (to the custom list). Opened
-// from the game it shows the player's progress (briefing_progress.h), with
-// Start back into the game and Back to the question of leaving it.
+// time, with Start (into the game) and no way back. Opened from the game it
+// shows the player's progress (briefing_progress.h), with Start back into
+// the game and (outside custom scenarios) Back to the question of leaving
+// it.
 #pragma once
 
 #include <cstdint>
@@ -78,13 +79,19 @@ extern int32_t description_page;
 extern int32_t description_pages;
 // The hints: the first one not shown yet is shown (kept in the game block).
 void briefing_reveal_next_hint();
-// Whether a button of the screen is shown in this game mode and mission.
+// Whether a button of the screen is shown (and takes clicks) in this game
+// mode, mission and page: the campaigns show every button (not the hints
+// and help before mission 6's prelude is won), a custom game only Start
+// and the level, every other mode all but Back; the level only on the
+// objectives pages, not in the first three military missions, on a custom
+// siege map with a bought army or on a custom free-build map.
 bool briefing_page_button_shown(int32_t id);
 
 // The briefing's buttons: Start (10) starts the mission (outside custom
 // scenarios: mission_start and the join) and enters the game, or returns to
-// the game the briefing was opened from; Back (11) leaves for the main menu
-// (before a custom scenario, for the custom list, which keeps its map).
+// the game the briefing was opened from; Back (11), which a custom
+// scenario's briefing does not show, leaves for the main menu (opened from
+// the game, it asks whether to leave the game).
 // A mission whose map does not start leaves for the main menu as well.
 void briefing_action(int32_t id);
 struct WidgetList;

@@ -395,6 +395,117 @@ TEST_F(GameTexts, NoItemIsAPlaceholder) {
     EXPECT_EQ(text->glyph_map_index, 0);
 }
 
+// What a build button's hint line names, by the button's build code: the
+// text of the button's tooltip row as the kit writes it. The buildings'
+// names share text group 8 with the names of the scenario editor's
+// allowed-buildings rows; each button still names its own building. And
+// the main row's undo and the unit page's patrol say what they do.
+TEST_F(GameTexts, EveryBuildButtonsHintNamesWhatItPlaces) {
+    struct Named {
+        int32_t code;
+        const char* name;
+    };
+    const Named buttons[] = {
+        {80, "Granary"},
+        {25, "Stone wall"},
+        {26, "Crenellated wall"},
+        {27, "Stairs"},
+        {46, "Wooden wall"},
+        {81, "Armoury"},
+        {87, "Stone barracks"},
+        {86, "Wooden barracks"},
+        {110, "Lookout tower"},
+        {111, "Small turret"},
+        {112, "Defence turret"},
+        {113, "Square tower"},
+        {114, "Round tower"},
+        {105, "Drawbridge"},
+        {148, "Brazier"},
+        {98, "Killing pit"},
+        {99, "Pitch ditch"},
+        {312, "War dog cage"},
+        {140, "Wooden gatehouse"},
+        {141, "Wooden gatehouse, turned right"},
+        {142, "Wooden gatehouse, turned round"},
+        {143, "Wooden gatehouse, turned left"},
+        {144, "Small stone gatehouse"},
+        {145, "Small stone gatehouse, turned"},
+        {146, "Large stone gatehouse"},
+        {147, "Large stone gatehouse, turned"},
+        {60, "Wooden keep"},
+        {61, "Stone keep"},
+        {62, "Great keep"},
+        {63, "Fortress"},
+        {64, "Citadel"},
+        {65, "Stables"},
+        {88, "Engineer's guild"},
+        {89, "Tunneller's guild"},
+        {180, "Oil smelter"},
+        {210, "Mangonel (on a tower)"},
+        {211, "Ballista (on a tower)"},
+        {120, "Banner"},
+        {121, "Flag"},
+        {122, "Pennant"},
+        {123, "Standard"},
+        {175, "Maypole"},
+        {160, "Small garden"},
+        {166, "Garden"},
+        {169, "Large garden"},
+        {313, "Statue"},
+        {318, "Shrine"},
+        {324, "Dancing bear"},
+        {325, "Small pond"},
+        {327, "Large pond"},
+        {77, "Marketplace"},
+        {51, "Woodcutter's hut"},
+        {52, "Stockpile"},
+        {56, "Stone quarry"},
+        {55, "Ox tether"},
+        {90, "Iron mine"},
+        {91, "Pitch rig"},
+        {54, "House"},
+        {93, "Healer's hut"},
+        {95, "Chapel"},
+        {96, "Church"},
+        {97, "Cathedral"},
+        {330, "Well"},
+        {308, "Stretching rack"},
+        {311, "Dunking stool"},
+        {78, "Hunter's hut"},
+        {70, "Wheat farm"},
+        {72, "Apple orchard"},
+        {71, "Hops farm"},
+        {73, "Dairy farm"},
+        {74, "Mill"},
+        {75, "Bakery"},
+        {76, "Brewery"},
+        {92, "Inn"},
+        {83, "Blacksmith's workshop"},
+        {84, "Armourer's workshop"},
+        {85, "Tanner's workshop"},
+        {50, "Fletcher's workshop"},
+        {82, "Poleturner's workshop"},
+        {286, "Tunnellers"},
+        {251, "Ruined cottage"},
+        {252, "Old foundations"},
+        {253, "Ruined chapel"},
+        {254, "Broken column"},
+        {255, "Tumbled stones"},
+        {256, "Ruined gatehouse"},
+        {257, "Mossy wall"},
+    };
+    for (const Named& b : buttons) {
+        const int32_t row = tooltip_of_build_code(b.code);
+        ASSERT_GT(row, 0) << "build code " << b.code;
+        const TooltipEntry& e = TOOLTIP_TABLE[row];
+        EXPECT_STREQ(text->get_text(e.group, e.index), b.name) << "build code " << b.code << ", tooltip row " << row;
+    }
+    const TooltipEntry& undo = TOOLTIP_TABLE[198];
+    EXPECT_STREQ(text->get_text(undo.group, undo.index), "Undo the last placement");
+    const TooltipEntry& patrol = TOOLTIP_TABLE[204];
+    EXPECT_STREQ(text->get_text(patrol.group, patrol.index), "Patrol: click the places to walk between");
+}
+
 // The main screens' texts are words: the date, the build menu's tooltips,
 // the keep and granary pages, the refusals and what the lord cannot pay.
 TEST_F(GameTexts, MainScreenTextsAreWords) {

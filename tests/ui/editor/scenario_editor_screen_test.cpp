@@ -480,8 +480,8 @@ TEST_F(ScenarioEditorScreen, TheMainPagesControlsStandInTheirPlaces) {
 
 // The toggles of the workshops' second products are their pictures (sprite
 // buttons 457, 458, 459 at x 92, 186, 280: the fletcher's option 0, the
-// pole turner's 2, the blacksmith's 1); the barracks' seven at x 55, 196,
-// 102, 243, 149, 290, 337 switch features 0 to 6.
+// pole turner's 2, the blacksmith's 1); the barracks' seven, pictures 460 to
+// 466 at x 55, 196, 102, 243, 149, 290, 337, switch features 0 to 6.
 TEST_F(ScenarioEditorScreen, TheTogglesPicturesPlacesAndSwitches) {
     scenario_type = 2;
     enter();
@@ -512,6 +512,9 @@ TEST_F(ScenarioEditorScreen, TheTogglesPicturesPlacesAndSwitches) {
         const Widget* w = find(*g_popup_main.shown.list, f);
         ASSERT_NE(w, nullptr) << f;
         EXPECT_EQ(w->x, xs[f]) << f;
+        EXPECT_EQ(w->y, 60) << f << ": the seven in one row";
+        EXPECT_EQ(w->style, WIDGET_STYLE_SPRITE) << f;
+        EXPECT_EQ(w->param & WIDGET_KIND_MASK, 460 + f) << f;
         for (int16_t& v : g_scenario.feature_switches) v = 1;
         ASSERT_TRUE(click_popup(f));
         for (int32_t k = 0; k < 7; ++k) EXPECT_EQ(g_scenario.feature_switches[k], k == f ? 0 : 1) << f;
@@ -575,10 +578,70 @@ TEST_F(ScenarioEditorScreen, AWorkshopToggleIsItsPictureCrossedWhenOff) {
     EXPECT_EQ(count(280, CROSS), 0);
 }
 
-// The army popup's total line: text 82 item 16 at (24, 300) of the popup
-// in the label colour, the total 8 pixels after it in white, and nothing
-// more on the line.
-TEST_F(ScenarioEditorScreen, TheArmysTotalLineIsTheTroopCountsLabelAndTheTotal) {
+// A barracks toggle draws its picture (collection 174, frame 1 + feature)
+// and, while its troop is not trained, the cross (collection 46 frame 45)
+// over its middle; the pictures stand apart, each whole.
+TEST_F(ScenarioEditorScreen, ABarracksToggleIsItsTroopsPictureCrossedWhenOff) {
+    using test::Gm1File;
+    using test::Rle;
+    constexpr uint16_t BLUE = 0x001F, OTHER = 0x4210;
+    SpriteStore& store = test::SpriteFixture::empty_game_store();
+    // Each troop's picture a colour of its own, 45 x 30.
+    auto troop_colour = [](int32_t frame) { return static_cast<uint16_t>(0x0400 * frame); };
+    Gm1File troops;
+    for (int32_t f = 1; f <= 16; ++f) {
+        const uint16_t c = troop_colour(f);
+        troops.add(45, 30, Rle::image(45, 30, [c](int, int) { return c; }).bytes);
+    }
+    Gm1File icons;
+    for (int32_t f = 1; f <= 45; ++f) {
+        const int16_t size = f == 45 ? 24 : 2;
+        const uint16_t c = f == 45 ? BLUE : OTHER;
+        icons.add(size, size, Rle::image(size, size, [c](int, int) { return c; }).bytes);
+    }
+    const std::vector<uint8_t> troop_bytes = troops.bytes(), icon_bytes = icons.bytes();
+    ASSERT_TRUE(store.load_gm1_bytes(174, troop_bytes.data(), troop_bytes.size()));
+    ASSERT_TRUE(store.load_gm1_bytes(46, icon_bytes.data(), icon_bytes.size()));
+    scenario_type = 2;
+    enter();
+    ASSERT_TRUE(click_main(EDITOR_BUTTON_ALLOWED_BUILDINGS));
+    ASSERT_TRUE(click_popup(EDITOR_BUILDING_TOGGLES + 12));  // the barracks
+    ASSERT_EQ(g_popup_main.open_id, POPUP_EDITOR_BUILDING_TOGGLES);
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(popup_client_rect(g_popup_main, x, y, w, h));
+    const Display& d = g_display;
+    // A file colour as the display shows it (5-6-5 moves red and green).
+    auto shown = [&](uint16_t c) {
+        if (d.pixel_format != PIXEL_FORMAT_565) return c;
+        return static_cast<uint16_t>(((c & 0x7FE0) << 1) | (c & 0x1F));
+    };
+    auto count = [&](int32_t x0, uint16_t colour) {
+        int32_t n = 0;
+        for (int32_t py = y + 60; py < y + 90; ++py)
+            for (int32_t px = x + x0; px < x + x0 + 45; ++px) n += d.back_pixels[py * d.width + px] == colour;
+        return n;
+    };
+    for (int16_t& v : g_scenario.feature_switches) v = 1;
+    g_scenario.feature_switches[2] = 0;  // the third troop (at x 102) not trained
+    frame();
+    const int32_t xs[] = {55, 196, 102, 243, 149, 290, 337};
+    for (int32_t f = 0; f < 7; ++f) {
+        const uint16_t picture = shown(troop_colour(1 + f));
+        if (f == 2) {
+            EXPECT_EQ(count(xs[f], shown(BLUE)), 24 * 24) << "crossed";
+            EXPECT_EQ(count(xs[f], picture), 45 * 30 - 24 * 24) << "under the cross";
+        } else {
+            EXPECT_EQ(count(xs[f], picture), 45 * 30) << "feature " << f << "'s picture, whole";
+            EXPECT_EQ(count(xs[f], shown(BLUE)), 0) << f;
+        }
+    }
+}
+
+// The troop total lines of the army popup (at (24, 300) of the popup) and
+// of the invasion popup (at (24, 384)): text 82 item 16 in the label
+// colour, the total 8 pixels after it in white, and nothing more on the
+// line (no "/ 500").
+TEST_F(ScenarioEditorScreen, TheTotalLinesAreTheTroopCountsLabelAndTheTotal) {
     test::TextFixture glyphs;
     const std::unique_ptr<TextSystem> held = std::make_unique<TextSystem>(g_text_system);
     std::vector<std::vector<std::u16string>> groups(200);
@@ -601,49 +664,72 @@ TEST_F(ScenarioEditorScreen, TheArmysTotalLineIsTheTroopCountsLabelAndTheTotal) 
     };
     const uint16_t label_colour = colour_of(FRONTEND_TEXT_NORMAL), white = colour_of(0x00FFFFFF);
     ASSERT_NE(label_colour, white);
-    scenario_type = 0;
-    g_scenario.starting_troops[0] = 30;
-    g_scenario.starting_troops[3] = 12;
-    enter();
-    ASSERT_TRUE(click_main(EDITOR_BUTTON_STARTING));
-    ASSERT_EQ(g_popup_main.open_id, POPUP_EDITOR_STARTING_TROOPS);
-    int32_t x = 0, y = 0, w = 0, h = 0;
-    ASSERT_TRUE(popup_client_rect(g_popup_main, x, y, w, h));
-    glyphs.fx.clear(0);
-    frame();
-    int32_t label_left = 10000, label_right = -1, total_left = 10000, total_right = -1, other = 0, label_top = -1,
-            total_top = -1;
-    for (int32_t py = y + 294; py < y + 322; ++py)
-        for (int32_t px = x; px < x + w; ++px) {
-            const uint16_t v = d.back_pixels[py * d.width + px];
-            if (v == label_colour) {
-                label_left = std::min(label_left, px), label_right = std::max(label_right, px);
-                if (label_top < 0) label_top = py;
-            } else if (v == white) {
-                total_left = std::min(total_left, px), total_right = std::max(total_right, px);
-                if (total_top < 0) total_top = py;
-            } else if (v != 0) ++other;
+    // The top row of the ink of a line drawn at y.
+    auto ink_top_at = [&](int32_t line_y) {
+        glyphs.fx.clear(0);
+        g_text_system.draw_text("T", 0, line_y, 0, 0x00FFFFFF, 18, 0, 0);
+        for (int32_t py = line_y - 10; py < line_y + 30; ++py)
+            if (d.back_pixels[py * d.width + 1] != 0) return py;
+        return -1;
+    };
+
+    struct Case {
+        const char* what;
+        int32_t scenario_type, button, popup, line_y;
+    };
+    const Case cases[] = {
+        {"the siege army", 0, EDITOR_BUTTON_STARTING, POPUP_EDITOR_STARTING_TROOPS, 300},
+        {"an invasion", 1, EDITOR_BUTTON_NEW_INVASION, POPUP_EDITOR_INVASION, 384},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open_popup(g_popup_main, POPUP_NONE, 0);
+        scenario_clear();
+        g_scenario_editor = ScenarioEditor{};
+        scenario_type = c.scenario_type;
+        g_scenario.starting_troops[0] = 30;
+        g_scenario.starting_troops[3] = 12;
+        enter();
+        ASSERT_TRUE(click_main(c.button));
+        ASSERT_EQ(g_popup_main.open_id, c.popup);
+        if (ScenarioEvent* e = editor_event(); c.popup == POPUP_EDITOR_INVASION) {
+            ASSERT_NE(e, nullptr);
+            e->invasion.troops[0] = 30;
+            e->invasion.troops[3] = 12;
         }
-    const int32_t label = g_text_system.text_width("TTTTTTTTTT", 18);
-    EXPECT_EQ(label_left, x + 24) << "the label at x 24";
-    // At y 300: its ink's top row where the text system puts a line drawn
-    // at 300.
-    glyphs.fx.clear(0);
-    g_text_system.draw_text("T", 0, 300, 0, 0x00FFFFFF, 18, 0, 0);
-    int32_t ink_top = -1;
-    for (int32_t py = 290; py < 330 && ink_top < 0; ++py)
-        if (d.back_pixels[py * d.width + 1] != 0) ink_top = py;
-    EXPECT_EQ(label_top - y, ink_top) << "the line at y 300";
-    EXPECT_EQ(total_top - y, ink_top) << "the total on the same line";
-    // A text's width runs to the pen after its last glyph (a glyph's
-    // spacing past its ink).
-    EXPECT_LT(label_right, x + 24 + label);
-    EXPECT_GE(label_right, x + 24 + label - 2);
-    EXPECT_EQ(total_left, x + 24 + label + 8) << "the total 8 after it";
-    const int32_t total = g_text_system.text_width("42", 18);
-    EXPECT_LT(total_right, x + 24 + label + 8 + total) << "the total, 42";
-    EXPECT_GE(total_right, x + 24 + label + 8 + total - 2);
-    EXPECT_EQ(other, 0) << "nothing else on the line";
+        const int32_t ink_top = ink_top_at(c.line_y);
+        ASSERT_GE(ink_top, 0);
+        int32_t x = 0, y = 0, w = 0, h = 0;
+        ASSERT_TRUE(popup_client_rect(g_popup_main, x, y, w, h));
+        glyphs.fx.clear(0);
+        frame();
+        int32_t label_left = 10000, label_right = -1, total_left = 10000, total_right = -1, other = 0, label_top = -1,
+                total_top = -1;
+        for (int32_t py = y + c.line_y - 6; py < y + c.line_y + 22; ++py)
+            for (int32_t px = x; px < x + w; ++px) {
+                const uint16_t v = d.back_pixels[py * d.width + px];
+                if (v == label_colour) {
+                    label_left = std::min(label_left, px), label_right = std::max(label_right, px);
+                    if (label_top < 0) label_top = py;
+                } else if (v == white) {
+                    total_left = std::min(total_left, px), total_right = std::max(total_right, px);
+                    if (total_top < 0) total_top = py;
+                } else if (v != 0) ++other;
+            }
+        const int32_t label = g_text_system.text_width("TTTTTTTTTT", 18);
+        EXPECT_EQ(label_left, x + 24) << "the label at x 24";
+        EXPECT_EQ(label_top - y, ink_top) << "the line at its y";
+        EXPECT_EQ(total_top - y, ink_top) << "the total on the same line";
+        // A text's width runs to the pen after its last glyph (a glyph's
+        // spacing past its ink).
+        EXPECT_LT(label_right, x + 24 + label);
+        EXPECT_GE(label_right, x + 24 + label - 2);
+        EXPECT_EQ(total_left, x + 24 + label + 8) << "the total 8 after it";
+        const int32_t total = g_text_system.text_width("42", 18);
+        EXPECT_LT(total_right, x + 24 + label + 8 + total) << "the total, 42";
+        EXPECT_GE(total_right, x + 24 + label + 8 + total - 2);
+        EXPECT_EQ(other, 0) << "nothing else on the line";
+    }
     g_text_system = *held;
 }
 
@@ -737,6 +823,88 @@ TEST(ScenarioEditorTexts, TheKitNamesEveryLabel) {
     // The army's total line borrows the troop count's label of the reports.
     EXPECT_STREQ(datakit::text_of_item(82, 16), "Troops in all:");
     EXPECT_FALSE(datakit::make_text_table().empty()) << "the texts fit the table";
+}
+
+// Each row of the allowed-buildings list names what its switch allows, read
+// through the game's text table as the kit writes it: the row's label item
+// of text group 8 (the table of building groups), in the list's order.
+TEST(ScenarioEditorTexts, EveryAllowedBuildingsRowNamesItsBuildings) {
+    const std::vector<uint8_t> bytes = datakit::make_text_table();
+    ASSERT_FALSE(bytes.empty());
+    const TextSystem held = g_text_system;
+    ASSERT_EQ(g_text_system.load_text_table_bytes(bytes.data(), bytes.size()), 1);
+    const char* const names[] = {
+        "Wooden keep",
+        "Stone keep",
+        "Great keep",
+        "Fortress",
+        "Citadel",
+        "Lookout tower",
+        "Small turret",
+        "Defence turret",
+        "Square tower",
+        "Round tower",
+        "Stone walls and stairs",
+        "Wooden wall",
+        "Wooden barracks",
+        "Stone barracks",
+        "Armoury",
+        "Wooden gatehouse",
+        "Small stone gatehouse",
+        "Large stone gatehouse",
+        "Moats",
+        "Drawbridge",
+        "Brazier",
+        "Killing pit",
+        "Pitch ditch",
+        "War dog cage",
+        "Stables",
+        "Engineer's guild",
+        "Tunneller's guild",
+        "Oil smelter",
+        "Well",
+        "Catapult",
+        "Trebuchet",
+        "Siege tower",
+        "Battering ram",
+        "Portable shield",
+        "Mangonel (on a tower)",
+        "Ballista (on a tower)",
+        "Stockpile",
+        "Stone quarry and ox tether",
+        "Iron mine",
+        "Pitch rig",
+        "Marketplace",
+        "Blacksmith's workshop",
+        "Armourer's workshop",
+        "Tanner's workshop",
+        "Fletcher's workshop",
+        "Poleturner's workshop",
+        "Hunter's hut",
+        "Wheat farm",
+        "Apple orchard",
+        "Hops farm",
+        "Dairy farm",
+        "Granary",
+        "Mill",
+        "Bakery",
+        "Brewery",
+        "Inn",
+        "Woodcutter's hut",
+        "House",
+        "Healer's hut",
+        "Chapel",
+        "Church",
+        "Cathedral",
+        "Decorations: flags, gardens and maypole",
+        "Stocks and gallows",
+    };
+    ASSERT_EQ(editor_building_rows(), static_cast<int32_t>(std::size(names)));
+    for (int32_t row = 0; row < editor_building_rows(); ++row)
+        EXPECT_STREQ(editor_building_row_name(row), names[row]) << "row " << row;
+    EXPECT_STREQ(editor_building_row_name(-1), "");
+    EXPECT_STREQ(editor_building_row_name(editor_building_rows()), "");
+    g_text_system = held;
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // campaigns show the objectives with the mission's text (page 0), every
 // other mode the objectives alone (page 1); the campaigns draw every button
 // (not the hints and help before mission 6's prelude is won), custom games
-// Start and Back, the other modes every button but Back; the level shows on
-// the objectives pages, opened from the game too, except in the first three
-// military missions, on a bought-army siege map and on a free-build map,
-// and only a campaign's briefing before the game changes it. And the
-// mission's text under the prelude's single line: 50 pixels below y 130,
-// or not at all when it would pass y 420.
+// only Start (and the level), before the game and from it, the other modes
+// every button but Back; the level shows on the objectives pages, opened
+// from the game too, except in the first three military missions, on a
+// bought-army siege map and on a free-build map, and only a campaign's
+// briefing before the game changes it. The game opens its briefing in the
+// two campaigns and in custom games, never in a networked game or the map
+// editor's test run. And the mission's text under the prelude's single
+// line: 50 pixels below y 130, or not at all when it would pass y 420.
 #include "../../platform/text/text_fixture.h"
 
 #include "buildings/lords.h"
@@ -22,8 +24,11 @@
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
 #include "ui/frontend/briefing.h"
+#include "ui/editor_menus.h"
 #include "ui/frontend/custom_scenario.h"
+#include "ui/ingame/build_menu.h"
 #include "ui/screens.h"
+#include "ui/sprite_buttons.h"
 #include "ui/ui_draw_target.h"
 #include "ui/widgets.h"
 
@@ -93,14 +98,15 @@ TEST_F(BriefingPages, PageAndButtonsByModeMissionAndWayIn) {
         {"mission 6's prelude", M, 6, 0, 0, ECO, 0, 0, true, true, true, false, false, true},
         {"economic mission 33", E, 33, 0, 0, ECO, 0, 0, true, true, true, true, true, true},
         {"economic mission 33 from the game", E, 33, 0, 1, ECO, 0, 0, true, true, true, true, true, true},
-        {"a custom economic map", C, 1, 0, 0, ECO, 0, 1, true, true, false, false, false, true},
-        {"a custom map from the game", C, 1, 0, 1, ECO, 0, 1, true, true, false, false, false, true},
-        {"a custom free-build map", C, 1, 0, 0, FREE, 0, 1, true, true, false, false, false, false},
-        {"a custom siege with a bought army", C, 1, 0, 0, ECO, 1, 1, true, true, false, false, false, false},
-        {"the tutorial from the game", GAME_MODE_TUTORIAL, 30, 0, 1, ECO, 0, 1, true, false, true, true, true, true},
-        {"a networked game from the game", GAME_MODE_MULTIPLAYER, 1, 0, 1, ECO, 0, 1, true, false, true, true, true,
-         true},
-        {"the map editor from the game", GAME_MODE_MAP_EDITOR, 1, 0, 1, ECO, 0, 1, true, false, true, true, true, true},
+        {"a custom economic map", C, 1, 0, 0, ECO, 0, 1, true, false, false, false, false, true},
+        {"a custom map from the game", C, 1, 0, 1, ECO, 0, 1, true, false, false, false, false, true},
+        {"a custom free-build map", C, 1, 0, 0, FREE, 0, 1, true, false, false, false, false, false},
+        {"a custom free-build map from the game", C, 1, 0, 1, FREE, 0, 1, true, false, false, false, false, false},
+        {"a custom siege with a bought army", C, 1, 0, 0, ECO, 1, 1, true, false, false, false, false, false},
+        {"a bought-army siege from the game", C, 1, 0, 1, ECO, 1, 1, true, false, false, false, false, false},
+        {"the tutorial", GAME_MODE_TUTORIAL, 30, 0, 0, ECO, 0, 1, true, false, true, true, true, true},
+        {"a networked game", GAME_MODE_MULTIPLAYER, 1, 0, 0, ECO, 0, 1, true, false, true, true, true, true},
+        {"the map editor", GAME_MODE_MAP_EDITOR, 1, 0, 0, ECO, 0, 1, true, false, true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,7 +151,9 @@ TEST_F(BriefingPages, OnlyACampaignsBriefingBeforeTheGameChangesTheLevel) {
         {"military mission 4 from the game", GAME_MODE_MILITARY, 4, 1, 1},
         {"economic mission 34", GAME_MODE_ECONOMIC, 34, 0, 2},
         {"economic mission 34 from the game", GAME_MODE_ECONOMIC, 34, 1, 1},
-        {"the tutorial from the game", GAME_MODE_TUTORIAL, 30, 1, 1},
+        {"a custom map", GAME_MODE_CUSTOM, 1, 0, 1},
+        {"a custom map from the game", GAME_MODE_CUSTOM, 1, 1, 1},
+        {"the tutorial", GAME_MODE_TUTORIAL, 30, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,6 +163,7 @@ TEST_F(BriefingPages, OnlyACampaignsBriefingBeforeTheGameChangesTheLevel) {
         g_game_facts.mission_script_flag = 1;
         g_screen_state.briefing_from_game = c.from_game;
         g_screen_state.levels[0] = g_screen_state.levels[1] = 1;
+        scenario_list_tab = CUSTOM_TAB_ECONOMIC;
         level_choice = 1;
         enter();
         ASSERT_TRUE(briefing_page_button_shown(BRIEFING_LEVEL));
@@ -163,8 +172,64 @@ TEST_F(BriefingPages, OnlyACampaignsBriefingBeforeTheGameChangesTheLevel) {
         // The hints page: a campaign's, not the other modes'.
         const int32_t page = briefing_page;
         briefing_action(BRIEFING_HINTS_PAGE);
-        EXPECT_EQ(briefing_page, c.mode == GAME_MODE_TUTORIAL ? page : BRIEFING_PAGE_HINTS);
+        const bool campaign = c.mode == GAME_MODE_MILITARY || c.mode == GAME_MODE_ECONOMIC;
+        EXPECT_EQ(briefing_page, campaign ? BRIEFING_PAGE_HINTS : page);
     }
+}
+
+// The game's briefing button (the panel's -5) opens the briefing in the
+// military and economic campaigns and in custom games; in the tutorial, the
+// editors and a networked game it is greyed and takes no click, and so in
+// the map editor's test run of a map. A click on it opens the briefing
+// from the game, which then shows the game's page.
+TEST_F(BriefingPages, TheGameOpensItsBriefingInTheCampaignsAndCustomGames) {
+    struct Case {
+        const char* what;
+        int32_t mode, networked, test_run;
+        bool opens;
+        int32_t page;
+    };
+    const Case cases[] = {
+        {"the military campaign", GAME_MODE_MILITARY, 0, 0, true, 0},
+        {"the economic campaign", GAME_MODE_ECONOMIC, 0, 0, true, 0},
+        {"a custom game", GAME_MODE_CUSTOM, 0, 0, true, 1},
+        {"the tutorial", GAME_MODE_TUTORIAL, 0, 0, false, 0},
+        {"a networked game", GAME_MODE_MULTIPLAYER, 1, 0, false, 0},
+        {"the map editor", GAME_MODE_MAP_EDITOR, 0, 0, false, 0},
+        {"the scenario editor", GAME_MODE_SCENARIO_EDITOR, 0, 0, false, 0},
+        {"the map editor's test run", GAME_MODE_MILITARY, 0, 1, false, 0},
+    };
+    const int32_t held_test_run = editor_test_run;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::reset_front_end_state();
+        g_game_facts.game_mode = c.mode;
+        g_game_facts.mission = 4;
+        g_game_facts.mission_script_flag = 1;
+        g_net_session.networked = c.networked;
+        editor_test_run = c.test_run;
+        scenario_list_tab = CUSTOM_TAB_ECONOMIC;
+        g_screen_state.screen = SCREEN_GAME;
+        g_screen_state.sub_screen = BUILD_PAGE_CASTLE;
+        current_control = CurrentControl{};
+        current_control.sprite_index = 197;
+        draw_main_row_button(PANEL_BUTTON_BRIEFING);
+        EXPECT_EQ(current_control.blocked == 0, c.opens);
+        if (!c.opens) continue;
+        g_screen_state.requested_screen = -1;
+        panel_button_action(PANEL_BUTTON_BRIEFING);
+        EXPECT_EQ(g_screen_state.requested_screen, SCREEN_BRIEFING);
+        EXPECT_EQ(g_screen_state.briefing_from_game, 1);
+        briefing_page = -1;
+        enter();
+        EXPECT_EQ(briefing_page, c.page);
+        EXPECT_TRUE(briefing_page_button_shown(BRIEFING_START));
+        EXPECT_EQ(briefing_page_button_shown(BRIEFING_BACK), c.mode != GAME_MODE_CUSTOM)
+            << "Back asks whether to leave the game, in the campaigns only";
+        EXPECT_TRUE(briefing_page_button_shown(BRIEFING_LEVEL)) << "the game's level, on the objectives";
+    }
+    editor_test_run = held_test_run;
+    g_net_session.networked = 0;
 }
 
 // The mission's text under mission 6's prelude line: the prelude's list

@@ -734,8 +734,8 @@ TEST_F(CampaignTest, EnteringTheBriefingClosesTheSpeakersMessage) {
 
 // A custom map started from the custom list goes through the briefing: the
 // objectives only (at the list's level, which the briefing does not change),
-// Start and Back, and the level except on the free-build tab; Start enters
-// the game, Back returns to the list with its map still chosen.
+// Start and the level (except on the free-build tab) and no Back: Start, the
+// only way on, enters the game.
 TEST_F(CampaignTest, BriefingOfACustomGame) {
     g_world_map.reset_world_for_new_map();
     g_world_map.set_playable_size(160);
@@ -777,7 +777,7 @@ TEST_F(CampaignTest, BriefingOfACustomGame) {
         bool shown;
     };
     for (const Shown& c :
-         {Shown{BRIEFING_START, true}, Shown{BRIEFING_BACK, true}, Shown{BRIEFING_LEVEL, true},
+         {Shown{BRIEFING_START, true}, Shown{BRIEFING_BACK, false}, Shown{BRIEFING_LEVEL, true},
           Shown{BRIEFING_OBJECTIVES_PAGE, false}, Shown{BRIEFING_HINTS_PAGE, false}, Shown{BRIEFING_HELP, false}})
         EXPECT_EQ(briefing_page_button_shown(c.id), c.shown) << c.id;
     // The level and the pages stay as the list left them.
@@ -793,18 +793,8 @@ TEST_F(CampaignTest, BriefingOfACustomGame) {
     EXPECT_FALSE(briefing_page_button_shown(BRIEFING_LEVEL));
     scenario_list_tab = CUSTOM_TAB_ECONOMIC;
 
-    // Back: the list again, not afresh, its map still chosen.
-    briefing_action(BRIEFING_BACK);
-    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_SCENARIO_LIST);
-    EXPECT_EQ(scenario_list_fresh, 0);
-    scenario_list_enter(SCREEN_SCENARIO_LIST);
-    EXPECT_EQ(g_scenario_list.selected, 0);
-    EXPECT_EQ(g_scenario_list.chosen_map_flag, 1);
-
-    // Start from the list again, then the briefing's Start: the game.
-    ASSERT_EQ(start_custom_scenario(0), SAVE_OK);
-    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_BRIEFING);
-    briefing->on_enter(SCREEN_BRIEFING);
+    // The briefing's Start: the game.
+    g_screen_state.requested_screen = -1;
     briefing_action(BRIEFING_START);
     EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME);
     EXPECT_EQ(g_game_facts.game_in_progress, 1);
