@@ -47,8 +47,12 @@ $DRIVE wait 0.5 rclick 512 364
 seen '^autotest: screen 28 ' "the story did not lead to the briefing"
 $DRIVE wait 0.5 shot "$SCRATCH/briefing.png" click 832 579
 seen '^autotest: screen 14 ' "the briefing's Start did not lead to the game"
+# A page's buttons are clicked once the program reports the page standing
+# still in the panel, as an eye waits to see them.
+seen '^autotest: page 13 ' "the keeps' page did not show"
 $DRIVE wait 0.3 click 233 579 pressed wait 0.3 click 412 314
 seen '^autotest: lord 1 buildings [1-9]' "the keep was not set down"
+seen '^autotest: page 49 ' "the granary's page did not follow the keep"
 $DRIVE wait 0.3 click 158 580 pressed wait 0.3 click 240 250
 keep=$(sed -n 's/^autotest: lord 1 buildings \([0-9]*\) at tick .*/\1/p' "$SCRATCH/stderr" | head -n 1)
 seen "^autotest: lord 1 buildings $((keep + 1)) at tick" "the granary was not set down"

@@ -59,13 +59,16 @@ wait_for_line "$SCRATCH/stderr" '^autotest: game view map=mission1.map mode=0 ' 
 grep -q '^autotest: game view map=mission1.map mode=0 wood=150 stone=40 bread=60 gold=1000 popularity=8000 ' \
   "$SCRATCH/stderr" || fail "the mission does not start with its goods"
 # Each placement runs its four ticks (the command carried out, the goods
-# paid) before the next is clicked.
-drive wait 1 click 121 515 pressed wait 0.3 click 300 250 pressed run 4 wait 0.5 click 46 515 pressed wait 0.3 \
-  click 480 380 pressed run 4 wait 1 shot "$SCRATCH/castle.png" click 146 580 pressed run 4 wait 1 \
+# paid) before the next is clicked; a page's buttons are clicked once the
+# program reports the page standing still in the panel (its slide over),
+# as an eye waits to see them.
+drive wait 1 click 121 515 pressed wait 0.3 click 300 250 pressed run 4 await '^autotest: page 49 ' wait 0.5 click 46 515 pressed wait 0.3 \
+  click 480 380 pressed run 4 await '^autotest: page 10 ' wait 1 shot "$SCRATCH/castle.png" click 146 580 pressed \
+  run 4 await '^autotest: page 30 ' wait 1 \
   click 120 515 pressed wait 0.3 click 90 170 pressed run 4 wait 0.3 click 120 515 pressed wait 0.3 click 170 130 pressed \
   run 4 wait 0.3 click 120 515 pressed wait 0.3 click 250 95 pressed run 4 wait 0.3 click 120 515 pressed wait 0.3 \
-  click 90 235 pressed run 4 wait 0.3 click 110 580 pressed wait 1 click 120 515 pressed wait 0.3 click 700 430 pressed \
-  run 4 wait 0.5 click 75 580 pressed wait 1 \
+  click 90 235 pressed run 4 wait 0.3 click 110 580 pressed await '^autotest: page 40 ' wait 1 click 120 515 pressed wait 0.3 click 700 430 pressed \
+  run 4 wait 0.5 click 75 580 pressed await '^autotest: page 20 ' wait 1 \
   click 83 515 pressed wait 0.3 click 40 300 pressed run 4 wait 0.3 click 83 515 pressed wait 0.3 click 40 380 pressed \
   run 4 wait 0.3 click 83 515 pressed wait 0.3 click 520 440 pressed run 4 wait 0.3 click 83 515 pressed wait 0.3 \
   click 450 420 pressed run 4 wait 0.3 click 83 515 pressed wait 0.3 click 380 440 pressed run 4 wait 0.3 \

@@ -39,6 +39,7 @@
 #include "ui/frontend/frontend_menus.h"
 #include "ui/hint_line.h"
 #include "ui/ingame/build_menu.h"
+#include "ui/widgets.h"
 #include "ui/ingame/game_views.h"
 #include "ui/ingame/map_pointer.h"
 #include "ui/ingame/control_panel.h"
@@ -146,6 +147,7 @@ struct Autotest {
     // the custom list's rows and every left press reported.
     bool watch_screens = false;
     int32_t watched_screen = -1;
+    int32_t watched_page = -1;
     int32_t watched_outcome = 0;
     bool list_reported = false;
     int32_t watched_tick = 0;
@@ -987,7 +989,8 @@ void run_act(const std::string& act) {
 }
 
 // screens=1: a line at every change of screen, with the frame, the tick,
-// the date and the local lord's outcome, and at every change of that
+// the date and the local lord's outcome, at every change of a game view's
+// panel page once it stands still, and at every change of that
 // outcome, at every change of a lord's number of buildings, at every
 // thousandth frame and tick; and one at every press of the left
 // button (whoever made it: the X server's clicks too), with the point of the
@@ -1001,6 +1004,18 @@ void watch_screens(Autotest& a) {
         a.list_reported = false;
         std::fprintf(stderr, "autotest: screen %d at frame %ld tick %d date %d/%d outcome %d\n", s.screen, a.frames,
                      static_cast<int>(tick_counter), g.scenario_month, g.scenario_year, l != nullptr ? l->outcome : 0);
+        std::fflush(stderr);
+    }
+    // A game view's panel page once it stands still: asked for, applied
+    // and its slide over (an eye clicks on a page's buttons once it sees
+    // them there).
+    const bool page_settled = s.request_delay == -1 && g_ui_root.slide_active == 0;
+    if (is_game_screen() == 0) {
+        a.watched_page = -1;
+    } else if (page_settled && s.sub_screen != a.watched_page) {
+        a.watched_page = s.sub_screen;
+        std::fprintf(stderr, "autotest: page %d at frame %ld tick %d\n", s.sub_screen, a.frames,
+                     static_cast<int>(tick_counter));
         std::fflush(stderr);
     }
     // The custom list's visible rows, once it is built.
