@@ -14,6 +14,7 @@
 #include "net/net_session.h"
 #include "platform/app/headless_run.h"
 #include "platform/savedata/save_file_reader.h"
+#include "ui/ingame/control_panel.h"
 #include "ui/screens.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +312,112 @@ TEST_F(KitMissions, EveryMissionHasAHelpPageOfItsOwn) {
     const std::string& camp = pages.at("st55_campground.hlp");
     EXPECT_NE(camp.find("only while there is work"), std::string::npos);
     EXPECT_NE(camp.find("barracks"), std::string::npos);
+}
+
+// The page of a building or person as the help viewer shows it: its
+// heading and its words (between the picture and the closing line).
+struct TopicPage {
+    std::string title, words;
+};
+TopicPage topic_page(const std::string& body) {
+    TopicPage t;
+    const std::string head = "<font 15><colour 1>", head_end = "<font 17>", pic = "<pic 0 right>",
+                      close = "<newparagraph><font 18>";
+    const size_t h = body.find(head);
+    if (h == std::string::npos) return t;
+    const size_t he = body.find(head_end, h);
+    const size_t p = body.find(pic, h);
+    if (he == std::string::npos || p == std::string::npos) return t;
+    t.title = body.substr(h + head.size(), he - h - head.size());
+    const size_t c = body.find(close, p);
+    t.words = body.substr(p + pic.size(), c == std::string::npos ? std::string::npos : c - p - pic.size());
+    return t;
+}
+
+// A full sentence: a capital, at least five words, a full stop.
+bool holds_a_sentence(const std::string& words) {
+    size_t start = 0;
+    while (start < words.size()) {
+        const size_t end = words.find('.', start);
+        if (end == std::string::npos) return false;
+        std::string s = words.substr(start, end - start);
+        while (!s.empty() && s[0] == ' ') s.erase(0, 1);
+        int32_t count = 0;
+        bool in_word = false;
+        for (char c : s) {
+            const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
+            if (letter && !in_word) ++count;
+            in_word = letter;
+        }
+        if (!s.empty() && std::isupper(static_cast<unsigned char>(s[0])) != 0 && count >= 5) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Every page the game opens from a building's or a person's panel page
+// (the stems the panel looks up) is in the help file, under the name the
+// game's texts give the building or person, with words of its own that
+// tell a new player something: no stand-in words, no file-stem spellings
+// as a title.
+TEST_F(KitMissions, EveryBuildingAndPersonPageSaysWhatItIs) {
+    const std::map<std::string, std::string> pages = help_sections(kit_ + "/help/valdremark_help.hlp");
+    for (const auto& [name, body] : pages) EXPECT_EQ(lower(body).find("stands in"), std::string::npos) << name;
+    std::set<std::string> stems;
+    for (int32_t type = 1; type < 110; ++type) {
+        const char* stem = building_help_stem(type);
+        if (stem != nullptr && stem[0] != 0) stems.insert(stem);
+    }
+    const size_t buildings = stems.size();
+    for (int32_t type = 1; type < 70; ++type) {
+        char portrait[64];
+        person_portrait_name(type, portrait, sizeof portrait);
+        const std::string name(portrait);
+        if (name != "chimp00_null.tgx") stems.insert(name.substr(0, name.size() - 4));
+    }
+    EXPECT_GE(buildings, 90u);
+    EXPECT_GE(stems.size() - buildings, 60u);
+    std::map<std::string, std::string> titles;
+    for (const std::string& stem : stems) {
+        SCOPED_TRACE(stem);
+        const auto page = pages.find(lower(stem) + ".hlp");
+        ASSERT_NE(page, pages.end());
+        const TopicPage t = topic_page(page->second);
+        EXPECT_TRUE(holds_a_sentence(t.words)) << t.words;
+        EXPECT_GE(t.words.size(), 40u) << t.words;
+        ASSERT_FALSE(t.title.empty());
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(t.title[0])) != 0) << t.title;
+        for (const char* spelling : {"Preist",
+                                     "Xbowman",
+                                     "_",
+                                     "0",
+                                     "1",
+                                     "2",
+                                     "3",
+                                     "4",
+                                     "5",
+                                     "6",
+                                     "7",
+                                     "8",
+                                     "9",
+                                     "Cattlefarm",
+                                     "Tradepost",
+                                     "Goods yard",
+                                     "Paradeground",
+                                     "Oxen base",
+                                     "Quarrypile",
+                                     "Tunneler"})
+            EXPECT_EQ(t.title.find(spelling), std::string::npos) << t.title;
+        titles[stem] = t.title;
+    }
+    // The names the build menu, the panel pages and the person pages show.
+    const std::pair<const char*, const char*> named[] = {
+        {"chimp33_preist", "Priest"},          {"chimp23_xbowman", "Crossbowman"},  {"chimp05_tunneler", "Tunneller"},
+        {"chimp08_quarry_grunt", "Quarryman"}, {"st33_cattlefarm", "Dairy farm"},   {"st26_tradepost", "Marketplace"},
+        {"st10_goods_yard", "Stockpile"},      {"st04_oxen_base", "Ox tether"},     {"st06_pitch_digger", "Pitch rig"},
+        {"st40_keep1", "Wooden keep"},         {"st32_applefarm", "Apple orchard"}, {"st55_campground", "Campground"},
+    };
+    for (const auto& [stem, title] : named) EXPECT_EQ(titles[stem], title) << stem;
 }
 
 // The kit's campaign missions, started as their briefing's Start starts

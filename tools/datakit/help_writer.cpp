@@ -4,6 +4,7 @@
 #include "scenario_writer.h"
 #include "datakit.h"
 #include "sprite_art.h"
+#include "texts_help.h"
 #include "tgx_writer.h"
 
 #include "buildings/building_types.h"
@@ -28,8 +29,18 @@ bool write_picture(const std::string& folder, const char* name, int w, int h, ui
     return write_file(folder, std::string("gfx/") + name, bytes.data(), bytes.size());
 }
 
-// The page stems without their extension, readable as a title.
+// A page's entry in the table of the buildings' and persons' pages, or
+// nullptr.
+const HelpWords* help_words_of(const char* stem) {
+    for (const HelpWords& w : HELP_PAGE_WORDS)
+        if (std::strcmp(w.stem, stem) == 0) return &w;
+    return nullptr;
+}
+
+// A page's title as the game's texts name the building or person; a stem
+// the table does not know reads as its words after the number.
 std::string title_of(const char* stem) {
+    if (const HelpWords* w = help_words_of(stem)) return w->title;
     const char* p = std::strchr(stem, '_');
     std::string t = p != nullptr ? p + 1 : stem;
     for (char& ch : t)
@@ -102,7 +113,8 @@ const BuildingWords BUILDING_WORDS[] = {
 const char* words_of(const char* stem) {
     for (const BuildingWords& w : BUILDING_WORDS)
         if (std::strcmp(building_help_stem(w.type), stem) == 0) return w.words;
-    return nullptr;
+    const HelpWords* w = help_words_of(stem);
+    return w != nullptr ? w->words : nullptr;
 }
 
 // The month names of a date in words.
@@ -231,14 +243,12 @@ public:
     }
 
     // The standard page of a building or person: back to the main page,
-    // its name as a heading, its own words (or, for a page the kit has no
-    // words for, a line saying what it stands for) and its picture on the
-    // right.
-    void topic(const std::string& page, const std::string& title, const std::string& kind, const char* words) {
-        const std::string text = words != nullptr ? std::string(words)
-                                                  : "This page stands in for the " + kind + " help of the " + title +
-                                                        ". The help viewer lays the text out around the picture, "
-                                                        "wraps long lines, and follows links such as the one above.";
+    // its name as a heading, its own words (a page without words of its
+    // own sends the player to the panel page he came from) and its picture
+    // on the right.
+    void topic(const std::string& page, const std::string& title, const char* words) {
+        const std::string text =
+            words != nullptr ? std::string(words) : "The " + title + "'s panel page shows what it is doing.";
         section(page, "<loadpic help_topic.tgx>",
                 "<link help_main.hlp>Back to the main help page<\\link><newparagraph>"
                 "<font 15><colour 1>" +
@@ -287,14 +297,14 @@ bool write_help_file(const std::string& data_folder) {
         for (int32_t i = 0; i < done_count; ++i) seen = seen || std::strcmp(done[i], stem) == 0;
         if (seen) continue;
         std::snprintf(done[done_count++], sizeof done[0], "%s", stem);
-        f.topic(std::string(stem) + ".hlp", title_of(stem), "building", words_of(stem));
+        f.topic(std::string(stem) + ".hlp", title_of(stem), words_of(stem));
     }
     for (int32_t type = 1; type < 70; ++type) {
         char portrait[64];
         person_portrait_name(type, portrait, sizeof portrait);
         if (std::strcmp(portrait, "chimp00_null.tgx") == 0) continue;
         const std::string stem(portrait, std::strlen(portrait) - 4);
-        f.topic(stem + ".hlp", title_of(stem.c_str()), "person", nullptr);
+        f.topic(stem + ".hlp", title_of(stem.c_str()), words_of(stem.c_str()));
     }
     for (int32_t mission = 1; mission <= 39; ++mission) {
         if (mission > 21 && mission < 33) continue;
