@@ -51,7 +51,9 @@ TEST(BriefingArt, TheAnimationKeepsAboveTheTextAndLightsStepByStep) {
         const std::string name = kit_folder() + "/gfx/briefing_back" + std::to_string(k) + ".tgx";
         std::ifstream in(name, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_GT(bytes.size(), 8u) << name;
+        std::error_code ec;
+        ASSERT_GT(bytes.size(), 8u) << name << (std::filesystem::exists(name, ec) ? " is there, " : " is missing, ")
+                                    << std::filesystem::file_size(name, ec) << " bytes on the disk";
         uint32_t w = 0, h = 0;
         std::memcpy(&w, bytes.data(), 4);
         std::memcpy(&h, bytes.data() + 4, 4);
