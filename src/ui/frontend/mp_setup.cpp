@@ -267,10 +267,14 @@ Widget g_setup_table[] = {
     {WIDGET_BUTTON, 10, 287, 350, 30, game_setup_buttons, SETUP_OPTION_PEASANTS, option_row_draw, 0,
      WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 10, 318, 350, 30, game_setup_buttons, SETUP_OPTION_LORDS, option_row_draw, 0, WIDGET_STYLE_DRAWN},
-    {WIDGET_BUTTON, 10, 380, 350, 30, game_setup_buttons, SETUP_OPTION_WALL_ASSAULTS, option_row_draw, 0, WIDGET_STYLE_DRAWN},
+    {WIDGET_BUTTON, 10, 380, 350, 30, game_setup_buttons, SETUP_OPTION_WALL_ASSAULTS, option_row_draw, 0,
+     WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 383, 356, 160, 30, game_setup_buttons, SETUP_OPTION_KEEP, option_row_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 765, 228, 20, 20, game_setup_buttons, TEXT_UP, arrow_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 765, 322, 20, 20, game_setup_buttons, TEXT_DOWN, arrow_draw, 0, WIDGET_STYLE_DRAWN},
+    // Ready, Leave and Start stand in one row under the chat lines (down to
+    // y 537) and the map list (down to 535): Leave and Start at y 484 would
+    // lie over both, and the ready switch keeps to their row (545, not 540).
     {WIDGET_BUTTON, 300, 545, 140, 30, game_setup_buttons, READY_SWITCH, button_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 10, 545, 140, 30, game_setup_buttons, LEAVE, button_draw, 0, WIDGET_STYLE_DRAWN},
     {WIDGET_BUTTON, 620, 545, 140, 30, game_setup_buttons, START, button_draw, 0, WIDGET_STYLE_DRAWN},
@@ -308,6 +312,8 @@ void draw_setup() {
     shade_rect(ox + 560, oy + 348, ox + 790, oy + 535, 20);
     draw_rect_outline(ox + 560, oy + 348, ox + 790, oy + 535, d.ui_colours[COLOUR_BLACK]);
     text(get_text(TEXTS, 61), ox + 564, oy + 351, 0, FRONTEND_TEXT_HIGHLIGHT, 18);
+    // "Players" heads the rows' player counts at the right: at x 584 it ran
+    // into "Map".
     text(get_text(TEXTS, 62), ox + 734, oy + 351, 0, FRONTEND_TEXT_HIGHLIGHT, 18);
     // The chosen map's preview picture in its framed box, its name under
     // the picture when there is none.
