@@ -25,6 +25,10 @@ DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 
+# The world held from the start: it runs only the ticks the run gives it
+# while the keep and the granary are placed (nobody walks onto their ground
+# while a slow machine's clicks come), then on its own clock.
+held_from_start
 VALDREMARK_AUTOTEST="name=Tester,screens=1,words=1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr" &
 GAME=$!
 watch "$GAME"
@@ -50,14 +54,14 @@ seen '^autotest: screen 14 ' "the briefing's Start did not lead to the game"
 # A page's buttons are clicked once the program reports the page standing
 # still in the panel, as an eye waits to see them.
 seen '^autotest: page 13 ' "the keeps' page did not show"
-$DRIVE wait 0.3 click 233 579 pressed wait 0.3 click 412 314
+$DRIVE wait 0.3 click 233 579 pressed wait 0.3 click 412 314 pressed run 4
 seen '^autotest: lord 1 buildings [1-9]' "the keep was not set down"
 seen '^autotest: page 49 ' "the granary's page did not follow the keep"
-$DRIVE wait 0.3 click 158 580 pressed wait 0.3 click 240 250
+$DRIVE wait 0.3 click 158 580 pressed wait 0.3 click 240 250 pressed run 4
 keep=$(sed -n 's/^autotest: lord 1 buildings \([0-9]*\) at tick .*/\1/p' "$SCRATCH/stderr" | head -n 1)
 seen "^autotest: lord 1 buildings $((keep + 1)) at tick" "the granary was not set down"
 granary=$(sed -n "s/^autotest: lord 1 buildings $((keep + 1)) at tick \([0-9]*\)/\1/p" "$SCRATCH/stderr" | head -n 1)
-$DRIVE rclick 600 200 move 500 300 key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add \
+$DRIVE free rclick 600 200 move 500 300 key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add \
   key KP_Add key KP_Add key KP_Add shot "$SCRATCH/town.png"
 seen '^autotest: tick 1[0-9][0-9][0-9] on screen 14' "the world did not move"
 # Warned, told and lost within the bounds checked below, or not at all.

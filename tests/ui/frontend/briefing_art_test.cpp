@@ -18,27 +18,40 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace vk {
 namespace {
 
 int brightness(uint16_t v) { return ((v >> 10) & 31) + ((v >> 5) & 31) + (v & 31); }
 
-// The folder the kit's front-end pictures were written to, once for the suite.
-const std::string& kit_folder() {
-    static const std::string folder = [] {
+// The kit's front-end pictures, written once for the run into a folder of
+// this process's own (the two suites of this file run as two processes at
+// once, and each clears its folder first), removed at the end.
+struct KitFolder {
+    std::string path;
+    KitFolder() {
         const char* kit = std::getenv("VK_DATAKIT");
         const char* tmp = std::getenv("VK_TEST_TMP");
-        if (kit == nullptr || kit[0] == '\0') return std::string{};
-        const std::string out = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/briefing-art-kit";
+        if (kit == nullptr || kit[0] == '\0') return;
+        const std::string out = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/briefing-art-kit-" +
+                                std::to_string(static_cast<long>(getpid()));
         std::error_code ec;
         std::filesystem::remove_all(out, ec);
         test::ChildProcess run;
-        if (!run.start(kit, {out, "folders", "front-end art"})) return std::string{};
+        if (!run.start(kit, {out, "folders", "front-end art"})) return;
         run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
-        if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) return std::string{};
-        return out;
-    }();
-    return folder;
+        if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) path = out;
+    }
+    ~KitFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::string& kit_folder() {
+    static const KitFolder folder;
+    return folder.path;
 }
 
 TEST(BriefingArt, TheAnimationKeepsAboveTheTextAndLightsStepByStep) {
