@@ -16,6 +16,7 @@
 #include "buildings/structures.h"
 #include "platform/sprites/sprite_store.h"
 #include "support/child_process.h"
+#include "support/kit_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,29 +36,8 @@ namespace {
 
 // The kit's sprite collections, written once for the run into a folder of
 // this process's own, removed at the end.
-struct KitFolder {
-    std::string path;
-    KitFolder() {
-        const char* kit = std::getenv("VK_DATAKIT");
-        const char* tmp = std::getenv("VK_TEST_TMP");
-        if (kit == nullptr || kit[0] == '\0') return;
-        const std::string out = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/preview-kit-" +
-                                std::to_string(static_cast<long>(getpid()));
-        std::error_code ec;
-        std::filesystem::remove_all(out, ec);
-        test::ChildProcess run;
-        const bool written = run.start(kit, {out, "folders", "sprite collections", "building pictures", "object art"});
-        if (written) run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
-        if (written && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) path = out;
-    }
-    ~KitFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 const std::string& kit_folder() {
-    static const KitFolder folder;
+    static const test::KitFolder folder("preview-kit", {"sprite collections", "building pictures", "object art"});
     return folder.path;
 }
 

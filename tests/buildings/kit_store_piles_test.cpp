@@ -13,6 +13,7 @@
 #include "platform/sprites/gm1_format.h"
 #include "platform/sprites/sprite_store.h"
 #include "support/child_process.h"
+#include "support/kit_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,30 +34,10 @@ namespace {
 // The kit's pictures, written once for the run: every writer of sprite
 // collections, in the kit's order, into a folder of this process's own (the
 // suites of this file may run side by side), removed at the end.
-struct KitFolder {
-    std::string path;
-    KitFolder() {
-        const char* kit = std::getenv("VK_DATAKIT");
-        const char* tmp = std::getenv("VK_TEST_TMP");
-        if (kit == nullptr || kit[0] == '\0') return;
-        const std::string out = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/catalogue-kit-" +
-                                std::to_string(static_cast<long>(getpid()));
-        std::error_code ec;
-        std::filesystem::remove_all(out, ec);
-        test::ChildProcess run;
-        const bool written = run.start(kit, {out, "folders", "sprite collections", "building pictures", "object art",
-                                             "panel art", "interface pieces", "front-end art", "plants and rocks"});
-        if (written) run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
-        if (written && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) path = out;
-    }
-    ~KitFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 const std::string& kit_folder() {
-    static const KitFolder folder;
+    static const test::KitFolder folder(
+        "catalogue-kit", {"sprite collections", "building pictures", "object art", "panel art", "interface pieces",
+                          "front-end art", "plants and rocks"});
     return folder.path;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/sprites/sprite_store.h"
 #include "support/child_process.h"
+#include "support/kit_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,29 +29,8 @@ int brightness(uint16_t v) { return ((v >> 10) & 31) + ((v >> 5) & 31) + (v & 31
 // The kit's front-end pictures, written once for the run into a folder of
 // this process's own (the two suites of this file run as two processes at
 // once, and each clears its folder first), removed at the end.
-struct KitFolder {
-    std::string path;
-    KitFolder() {
-        const char* kit = std::getenv("VK_DATAKIT");
-        const char* tmp = std::getenv("VK_TEST_TMP");
-        if (kit == nullptr || kit[0] == '\0') return;
-        const std::string out = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/briefing-art-kit-" +
-                                std::to_string(static_cast<long>(getpid()));
-        std::error_code ec;
-        std::filesystem::remove_all(out, ec);
-        test::ChildProcess run;
-        if (!run.start(kit, {out, "folders", "front-end art"})) return;
-        run.finish(test::ChildProcess::Clock::now() + std::chrono::minutes(5));
-        if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) path = out;
-    }
-    ~KitFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 const std::string& kit_folder() {
-    static const KitFolder folder;
+    static const test::KitFolder folder("briefing-art-kit", {"front-end art"});
     return folder.path;
 }
 
