@@ -10,6 +10,8 @@ kit=$1
 dir=$2
 rm -rf "$dir"
 mkdir -p "$dir/bin"
+source "$(dirname "$0")/../support/real_python.inc"
+use_real_python "$dir/bin"
 
 fail() {
     echo "FAIL: $*"
