@@ -110,15 +110,19 @@ drive wait 1 run 10 wait 0.5 shot "$SCRATCH/start.png"
 # buildings: the lord's number of buildings as last reported.
 buildings() { sed -n 's/^autotest: lord 1 buildings \([0-9]*\) at tick .*/\1/p' "$SCRATCH/stderr" | tail -n 1; }
 held_tick() { sed -n 's/^autotest: held at tick \([0-9]*\)$/\1/p' "$SCRATCH/stderr" | tail -n 1; }
-# shows_building X Y: the preview under the pointer at (X, Y) (preview.png)
-# shows the building as one that may stand there: the yellow outline round
-# it and none of the refusal's reds, in the box about the pointer (a farm's
-# house stands at a corner of its fields), as preview_colours.py reads the
-# screen; prints the yellow outline's pixels, 0 when anything is refused.
+# shows_building X Y: the pointer moved to (X, Y), and once the game
+# reports that it stands still there, whether the preview under it shows
+# the building as one that may stand there: the yellow outline round it and
+# none of the refusal's reds, in the box about the pointer (a farm's house
+# stands at a corner of its fields) within the window, as xdrive.py's
+# preview reads the display; prints the yellow outline's pixels, 0 when
+# anything is refused.
 shows_building() {
-  local refused accepted
-  read -r _ refused _ accepted <<<"$(python3 "$SHOTS_DIR/preview_colours.py" "$SCRATCH/preview.png" \
-    $(($1 - 200 + OX)) $(($2 - 220 + OY)) $(($1 + 200 + OX)) $(($2 + 60 + OY)))"
+  local refused accepted n
+  n=$(grep -c "^autotest: pointer still at $1,$2 frame " "$SCRATCH/stderr" || true)
+  read -r _ refused _ accepted <<<"$(drive move "$1" "$2" await "^autotest: pointer still at $1,$2 frame " $((n + 1)) \
+    preview $(($1 < 200 ? 0 : $1 - 200)) $(($2 < 220 ? 0 : $2 - 220)) $(($1 > 600 ? 800 : $1 + 200)) \
+    $(($2 > 540 ? 600 : $2 + 60)))"
   if [ "$refused" -gt 0 ]; then echo 0; else echo "$accepted"; fi
 }
 # spots AX AY: points of the map view on a 32-pixel grid, nearest to
@@ -149,10 +153,9 @@ place() {
   for n in $(seq 1 20); do
     drive click "$page" 581 wait 0.3 click "$button" 516 wait 0.2
     while read -r x y; do
-      drive move "$x" "$y" wait 0.4 shot "$SCRATCH/preview.png"
       [ "$(shows_building "$x" "$y")" -ge 20 ] || continue
       good="$x $y"
-      drive click "$x" "$y" pressed run 4 wait 0.3
+      drive shot "$SCRATCH/preview.png" click "$x" "$y" pressed run 4 wait 0.3
       if [ "$(buildings)" != "$before" ]; then
         PLACED_X=$x PLACED_Y=$y
         echo "$name at ($x,$y) of the layout, tick $(held_tick)"
@@ -160,7 +163,7 @@ place() {
         return 0
       fi
       break
-    done < <([ -n "$good" ] && echo "$good"; spots "$ax" "$ay")
+    done < <({ [ -n "$good" ] && echo "$good"; spots "$ax" "$ay"; } | awk '!seen[$0]++')
     drive rclick 600 200 run 200
   done
   shot_and_fail "no $name was placed near ($ax,$ay)"
@@ -178,13 +181,14 @@ drive rclick 600 200 wait 0.5 shot "$SCRATCH/village.png"
 drive click $((keep_x - 130)) $((keep_y + 70)) pressed run 2 wait 1 shot "$SCRATCH/campfire_page.png" rclick 600 200
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
 start=$(held_tick)
-drive free
 
 # The steward's word a month in (tick 801), then the victory, within the
-# mission's 18 months from its start (14,400 ticks).
-wait_for_line "$SCRATCH/stderr" '^autotest: message My lord, peasants come to the village only while there is work' \
-  0 14400 || shot_and_fail "the steward never said that people come only while there is work"
-drive wait 0.5 shot "$SCRATCH/steward.png"
+# mission's 18 months from its start (14,400 ticks): the world runs on as
+# fast as the machine computes it (until ends at the victory screen).
+drive until 900
+grep -q '^autotest: message My lord, peasants come to the village only while there is work' "$SCRATCH/stderr" ||
+  shot_and_fail "the steward never said that people come only while there is work"
+drive shot "$SCRATCH/steward.png" until 14400
 wait_for_line "$SCRATCH/stderr" '^autotest: outcome ' 0 14400 || shot_and_fail "the mission was not won in its time"
 grep -q '^autotest: outcome 1 at ' "$SCRATCH/stderr" || shot_and_fail "the mission was lost"
 wait_for_line "$SCRATCH/stderr" '^autotest: screen 29 ' 0 15000 || shot_and_fail "no victory screen"

@@ -9,7 +9,8 @@
 # on a busy machine and pause the game for the clicks). The player sets down his
 # keep (its button 233,579, the land 412,314) and his granary (158,580, the
 # land 240,250), whose page then gives way to the castle's and the calendar
-# runs; the keypad's plus raises the game's speed. Nothing more
+# runs; the keypad's plus raises the game's speed, and the months pass as
+# fast as the machine computes them (xdrive.py's until). Nothing more
 # is built: the mission asks for 30 people by the 18 months its time limit
 # allows (March 1066 to September 1067): at the first pass of June 1067 the
 # speaker box warns that three months are left; at the first pass of
@@ -17,9 +18,9 @@
 # time has run out, and at the month's end (the first pass of October) the
 # mission is lost; 240 ticks later the defeat screen shows. Its click leads to the main menu, and Combat and
 # Campaign lead back to the mission list. The autotest reports each screen,
-# outcome, press, thousandth frame and thousandth tick; the game's clock runs
-# on the frames, and each step waits for the report it brings, bounded by
-# the program's frames and ticks (a busy machine only stretches them).
+# outcome, press, thousandth frame and thousandth tick; each step waits for
+# the report it brings, bounded by the program's frames and ticks (a busy
+# machine only stretches them).
 source "$(dirname "$0")/common.inc"
 DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
@@ -27,7 +28,7 @@ xvfb_start 1024x768x24
 
 # The world held from the start: it runs only the ticks the run gives it
 # while the keep and the granary are placed (nobody walks onto their ground
-# while a slow machine's clicks come), then on its own clock.
+# while a slow machine's clicks come), then the months the run gives it.
 held_from_start
 VALDREMARK_AUTOTEST="name=Tester,screens=1,words=1" timeout "$(time_left)" "$PROGRAM" 2>"$SCRATCH/stderr" &
 GAME=$!
@@ -61,15 +62,18 @@ $DRIVE wait 0.3 click 158 580 pressed wait 0.3 click 240 250 pressed run 4
 keep=$(sed -n 's/^autotest: lord 1 buildings \([0-9]*\) at tick .*/\1/p' "$SCRATCH/stderr" | head -n 1)
 seen "^autotest: lord 1 buildings $((keep + 1)) at tick" "the granary was not set down"
 granary=$(sed -n "s/^autotest: lord 1 buildings $((keep + 1)) at tick \([0-9]*\)/\1/p" "$SCRATCH/stderr" | head -n 1)
-$DRIVE free rclick 600 200 move 500 300 key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add \
-  key KP_Add key KP_Add key KP_Add shot "$SCRATCH/town.png"
+# The months then pass as fast as the machine computes them: to just past
+# the word that the time has run out (the look at it), then on to the
+# defeat screen, where the run ends.
+$DRIVE rclick 600 200 move 500 300 key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add key KP_Add \
+  key KP_Add key KP_Add key KP_Add shot "$SCRATCH/town.png" until $((granary + 14900))
 seen '^autotest: tick 1[0-9][0-9][0-9] on screen 14' "the world did not move"
 # Warned, told and lost within the bounds checked below, or not at all.
 seen '^autotest: message My lord, three months are left of the eighteen .* date 5/1067$' \
   "no warning in June 1067 that three months were left" $((granary + 12400))
 seen '^autotest: message My lord, the eighteen months the king allowed have run out.* date 8/1067$' \
   "no word in September 1067 that the time had run out" $((granary + 14800))
-$DRIVE wait 0.5 shot "$SCRATCH/time_up.png"
+$DRIVE shot "$SCRATCH/time_up.png" until $((granary + 18000))
 seen '^autotest: outcome 2 ' "the mission was not lost by tick $((granary + 15600))" $((granary + 15600))
 seen '^autotest: screen 30 ' "the lost mission did not reach the defeat screen"
 lost=$(tick_of 'autotest: outcome 2')

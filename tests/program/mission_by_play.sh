@@ -74,7 +74,9 @@ drive wait 1 click 121 515 pressed wait 0.3 click 300 250 pressed run 4 await '^
   click 450 420 pressed run 4 wait 0.3 click 83 515 pressed wait 0.3 click 380 440 pressed run 4 wait 0.3 \
   click 83 515 pressed wait 0.3 click 330 410 pressed run 4 wait 0.3 rclick 600 200 wait 0.3 shot "$SCRATCH/town.png"
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
-drive free
+# The months pass as fast as the machine computes them, to the victory
+# screen (where the run ends) or the mission's end.
+drive until 21600
 
 # The victory screen and its word, by tick 21,600 (thirty arrivals take
 # some 7,500).

@@ -6,10 +6,9 @@ the cells where the building may not stand, the red of the outline round a
 refused building), A those of the yellow outline round a building that may
 stand there. The colours are the game's own, as the display shows them;
 the ground's reds and yellows (bricks, roofs, crops) are none of them.
-The box leaves out its right and bottom edges."""
+The box leaves out its right and bottom edges. xdrive.py's preview reads
+the display itself the same way (count)."""
 import sys
-
-from shots import pixels
 
 REFUSED = ((231, 32, 24), (255, 32, 33))
 ACCEPTED = ((255, 235, 0),)
@@ -19,11 +18,23 @@ def near(p, colours):
     return any(all(abs(c - k) <= 10 for c, k in zip(p, want)) for want in colours)
 
 
-path, box = sys.argv[1], list(map(int, sys.argv[2:6]))
-refused = accepted = 0
-for p in pixels(path, *box):
-    if near(p, REFUSED):
-        refused += 1
-    elif near(p, ACCEPTED):
-        accepted += 1
-print("refused %d accepted %d" % (refused, accepted))
+def count(rows):
+    """(refused, accepted) of a box given as rows of R G B bytes."""
+    refused = accepted = 0
+    kinds = {}  # each colour judged once: a screen holds few
+    for row in rows:
+        for x in range(0, len(row), 3):
+            p = row[x:x + 3]
+            kind = kinds.get(p)
+            if kind is None:
+                kind = kinds[p] = 1 if near(p, REFUSED) else 2 if near(p, ACCEPTED) else 0
+            if kind == 1:
+                refused += 1
+            elif kind == 2:
+                accepted += 1
+    return refused, accepted
+
+
+if __name__ == "__main__":
+    from shots import png_box
+    print("refused %d accepted %d" % count(png_box(sys.argv[1], *map(int, sys.argv[2:6]))))

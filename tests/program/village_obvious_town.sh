@@ -133,7 +133,9 @@ told=$(sed -n 's/^autotest: message .*another stockpile.* at tick \([0-9]*\) dat
 told_on=$(sed -n 's/^autotest: message .*another stockpile.* at tick [0-9]* date \([0-9]*\/[0-9]*\)$/\1/p' "$SCRATCH/stderr" | head -n 1)
 place 75 121 350 376
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
-drive wait 1 shot "$SCRATCH/second_stockpile.png" free
+# The months pass as fast as the machine computes them, to the victory
+# screen (where the run ends) or the mission's end.
+drive wait 1 shot "$SCRATCH/second_stockpile.png" until 19200
 
 # The victory screen and its word "Prosperity" in the upper left, within
 # the mission's 24 months (tick 19,200).

@@ -56,7 +56,6 @@
 # mission's briefing to the main menu and quits.
 source "$(dirname "$0")/common.inc"
 DRIVE="python3 $(dirname "$0")/xdrive.py"
-COLOURS="python3 $(dirname "$0")/preview_colours.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 rm -f "$VALDREMARK_DATA/valdremark.cfg"
@@ -80,21 +79,22 @@ buildings() { sed -n 's/^autotest: lord 1 buildings \([0-9]*\) at tick .*/\1/p' 
 # reported PATTERN: how many lines of the report match.
 reported() { grep -c "$1" "$SCRATCH/stderr" || true; }
 
-# look X Y W H: the pointer to (X, Y) of the layout, a screenshot once the
-# game reports that it stands still there, and what the preview shows in
-# the box W x H pixels each way about it: "refused R accepted A".
+# look X Y W H: the pointer to (X, Y) of the layout, a look at the screen
+# once the game reports that it stands still there, and what the preview
+# shows in the box W x H pixels each way about it: "refused R accepted A"
+# (xdrive.py's preview, which reads the display as preview_colours.py reads
+# a screenshot). SHOT=1: the look is also kept as look.png.
 AT=
 look() {
-  local x=$1 y=$2 w=$3 h=$4 n
+  local x=$1 y=$2 w=$3 h=$4 n moved=()
   if [ "$AT" != "$x,$y" ]; then
     n=$(reported "^autotest: pointer still at $x,$y frame ")
-    drive move "$x" "$y" await "^autotest: pointer still at $x,$y frame " $((n + 1))
+    moved=(move "$x" "$y" await "^autotest: pointer still at $x,$y frame " $((n + 1)))
     AT="$x,$y"
   fi
-  $DRIVE shot "$SCRATCH/look.png"
   local x0=$((x - w < 0 ? 0 : x - w)) y0=$((y - h < 0 ? 0 : y - h))
   local x1=$((x + w > 800 ? 800 : x + w)) y1=$((y + h > 600 ? 600 : y + h))
-  $COLOURS "$SCRATCH/look.png" $((x0 + OX)) $((y0 + OY)) $((x1 + OX)) $((y1 + OY))
+  drive "${moved[@]}" ${SHOT:+shot "$SCRATCH/look.png"} preview "$x0" "$y0" "$x1" "$y1"
 }
 # good R A: the preview shows the building, whole, and nothing refused.
 good() { [ "$2" -ge 100 ] && [ "$1" -lt 20 ]; }
@@ -170,7 +170,7 @@ button 75 121
 # The first try: six tiles down and to the left of the first stockpile's
 # middle, where the preview shows red.
 tx=$((sx - 16 * 6)) ty=$((sy + 8 * 6))
-read -r _ refused _ accepted < <(look "$tx" "$ty" 100 60)
+read -r _ refused _ accepted < <(SHOT=1 look "$tx" "$ty" 100 60)
 good "$refused" "$accepted" && shot_and_fail "six tiles off the first stockpile the preview shows good"
 cp "$SCRATCH/look.png" "$SCRATCH/stockpile_refused_preview.png"
 before_words=$(light "$SCRATCH/look.png" 10 430 620 470)
@@ -188,7 +188,7 @@ placed=0
 for k in 5 4 3; do
   px=$((sx - 16 * k)) py=$((sy + 8 * k))
   TRIED=$((TRIED + 1))
-  read -r _ refused _ accepted < <(look "$px" "$py" 100 60)
+  read -r _ refused _ accepted < <(SHOT=1 look "$px" "$py" 100 60)
   if good "$refused" "$accepted"; then
     cp "$SCRATCH/look.png" "$SCRATCH/stockpile_good_preview.png"
     put "second stockpile" "$px" "$py"
@@ -214,9 +214,11 @@ button 110 121
 place orchard 660 410 200 120 2
 drive rclick 600 200 wait 0.5 shot "$SCRATCH/town.png"
 
-# The world runs on, faster.
-$DRIVE free
+# The world runs on, faster: the months pass as fast as the machine
+# computes them, to the victory screen (where the run ends) or the
+# mission's end.
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
+drive until 19200
 # The victory screen and its word ("Prosperity", in the upper left of the
 # window), within the mission's 24 months (19,200 ticks; the town wins in
 # some 11,000).

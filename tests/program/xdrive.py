@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Drives an X display as a hand does: xdrive.py CMD... on $DISPLAY.
 Commands: move X Y | click X Y | rclick X Y | drag X0 Y0 X1 Y1 | key NAME |
-wait SECONDS | shot FILE.png | type TEXT (letters and digits; '.' as the
+wait SECONDS | shot FILE.png | preview X0 Y0 X1 Y1 (prints what a
+building's placement preview shows in the box of the display, "refused R
+accepted A", as preview_colours.py reads a screenshot) | type TEXT (letters and digits; '.' as the
 period key) | white X0 Y0 X1 Y1 (prints the number of white pixels of the
 box of the display) | green X0 Y0 X1 Y1 (the number of pixels of the box
 whose green is 30 above both red and blue: grass) |
@@ -15,7 +17,10 @@ hold (the world stops at the tick it has reached: no tick runs while the
 frames still draw and take input; waits until the program reports it held) |
 run N (the world runs N ticks from the tick it is held at, then is held
 again; waits for it) | until T (the world runs up to tick T and is held
-there; waits for it) | free (the world runs on). The holds go to the
+there; waits for it) | free (the world runs on at the game's pace). A run
+or until carries the world on as fast as the machine computes its ticks,
+drawing a frame for every ten of them, and ends early, held, where the
+world leaves the game view (a victory or defeat screen). The holds go to the
 program through the file $XDRIVE_HOLD, which the program reads every frame
 ($VALDREMARK_HOLD, the same file); a networked game is never held.
 The waits read the program's report (standard error) from $XDRIVE_REPORT, as
@@ -28,6 +33,7 @@ reports) without the line, or when the test's time runs out
 import ctypes, ctypes.util, os, re, sys, time, zlib, struct
 
 from shots import png_box
+import preview_colours
 
 x11 = ctypes.CDLL("libX11.so.6")
 xtst = ctypes.CDLL("libXtst.so.6")
@@ -279,6 +285,10 @@ while i < len(args):
         hold_order("free"); i += 1
     elif c == "wait":
         time.sleep(float(args[i + 1])); i += 2
+    elif c == "preview":
+        x0, y0, x1, y1 = map(int, args[i + 1:i + 5])
+        print("refused %d accepted %d" % preview_colours.count(grab(x0, y0, x1, y1)))
+        i += 5
     elif c == "shot":
         shot(args[i + 1]); i += 2
     else:

@@ -68,6 +68,10 @@ namespace vk {
 
 namespace {
 
+// The ticks a frame runs while the driver carries the world on to a tick
+// ahead (the main loop's pacing owes at most eleven to one frame).
+constexpr int32_t RUN_BATCH_TICKS = 10;
+
 struct Autotest {
     bool active = false;
     long ticks = 0;
@@ -156,10 +160,11 @@ struct Autotest {
 
     // VALDREMARK_HOLD=FILE: the run's driver holds the world (below).
     std::string hold_file;
-    std::string hold_order;   // the file's text last carried out
-    int32_t hold_limit = -1;  // no tick runs past it; -1: none
-    bool hold_told = true;    // "held at tick" said for the order in force
-    bool held_now = false;    // the world stands at its hold this frame
+    std::string hold_order;    // the file's text last carried out
+    int32_t hold_limit = -1;   // no tick runs past it; -1: none
+    bool hold_told = true;     // "held at tick" said for the order in force
+    bool held_now = false;     // the world stands at its hold this frame
+    bool run_on_view = false;  // the order's run has had the world on a game view
 };
 
 Autotest g_autotest;
@@ -222,10 +227,14 @@ public:
         // draw and take input, and come at the machine's own pace instead
         // of as fast as it can run them.
         if (held) real->wait_message_for(timeout_ms);
-        move_on(uint64_t{timeout_ms} * 1000);
+        move_on(uint64_t{std::max(timeout_ms, run_frame_ms)} * 1000);
         return real->peek_message();
     }
     bool held = false;
+    // While the driver's run carries the world on to its tick, each frame
+    // lasts this long of the game's clock (0: the display's pace), so that
+    // a frame owes a batch of ticks and draws once for all of them.
+    uint32_t run_frame_ms = 0;
     void post_message(Msg kind) override { real->post_message(kind); }
     bool key_down(int32_t virtual_key) override { return real->key_down(virtual_key); }
     void global_mouse(int32_t& x, int32_t& y) override { real->global_mouse(x, y); }
@@ -988,13 +997,50 @@ void run_act(const std::string& act) {
     }
 }
 
-// screens=1: a line at every change of screen, with the frame, the tick,
-// the date and the local lord's outcome, at every change of a game view's
-// panel page once it stands still, and at every change of that
-// outcome, at every change of a lord's number of buildings, at every
-// thousandth frame and tick; and one at every press of the left
-// button (whoever made it: the X server's clicks too), with the point of the
-// 800 x 600 layout and, on a game view, the tile under it.
+// screens=1, what the world does (after every tick, and after every frame
+// for what changes outside a tick, as a load): every change of the local
+// lord's outcome and of a lord's number of buildings on a game view, and
+// every thousandth tick. Each is told at the tick it came, however many
+// ticks a frame runs.
+void watch_world(Autotest& a) {
+    const GameBlock& g = g_lords_state.game;
+    const LordRecord* l = g_lords_state.lord(g_net_session.local_slot);
+    const int32_t outcome = l != nullptr ? l->outcome : 0;
+    if (outcome != a.watched_outcome) {
+        a.watched_outcome = outcome;
+        std::fprintf(stderr, "autotest: outcome %d at frame %ld tick %d date %d/%d\n", outcome, a.frames,
+                     static_cast<int>(tick_counter), g.scenario_month, g.scenario_year);
+    }
+    // The lords' standing buildings, counted again when a game runs.
+    if (is_game_screen() != 0) {
+        int32_t counts[MAX_PLAYER_SLOTS + 1] = {};
+        for (int32_t k = 1; k < STRUCTURE_SLOTS; ++k) {
+            const Structure& b = g_structure_table.slots[k];
+            if (b.state != STRUCTURE_FREE && b.owner >= 1 && b.owner <= MAX_PLAYER_SLOTS) ++counts[b.owner];
+        }
+        for (int32_t lord = 1; lord <= MAX_PLAYER_SLOTS; ++lord) {
+            if (counts[lord] == a.watched_buildings[lord]) continue;
+            a.watched_buildings[lord] = counts[lord];
+            std::fprintf(stderr, "autotest: lord %d buildings %d at tick %d\n", lord, counts[lord],
+                         static_cast<int>(tick_counter));
+        }
+    }
+    // Every thousandth tick of a game.
+    if (tick_counter / 1000 != a.watched_tick / 1000) {
+        a.watched_tick = tick_counter;
+        std::fprintf(stderr, "autotest: tick %d on screen %d date %d/%d\n", static_cast<int>(tick_counter),
+                     g_screen_state.screen, g.scenario_month, g.scenario_year);
+    }
+    std::fflush(stderr);
+}
+
+// screens=1, what the screens show (after every frame): a line at every
+// change of screen, with the frame, the tick, the date and the local lord's
+// outcome, at every change of a game view's panel page once it stands
+// still, at every video channel that opens and every thousandth frame; and
+// one at every press of the left button (whoever made it: the X server's
+// clicks too), with the point of the 800 x 600 layout and, on a game view,
+// the tile under it.
 void watch_screens(Autotest& a) {
     const ScreenState& s = g_screen_state;
     const GameBlock& g = g_lords_state.game;
@@ -1026,28 +1072,6 @@ void watch_screens(Autotest& a) {
             if (const char* name = scenario_list_name(list.top + row))
                 std::fprintf(stderr, "autotest: list row %d %s\n", row, name);
     }
-    const int32_t outcome = l != nullptr ? l->outcome : 0;
-    if (outcome != a.watched_outcome) {
-        a.watched_outcome = outcome;
-        std::fprintf(stderr, "autotest: outcome %d at frame %ld tick %d date %d/%d\n", outcome, a.frames,
-                     static_cast<int>(tick_counter), g.scenario_month, g.scenario_year);
-        std::fflush(stderr);
-    }
-    // The lords' standing buildings, counted again when a game runs.
-    if (is_game_screen() != 0) {
-        int32_t counts[MAX_PLAYER_SLOTS + 1] = {};
-        for (int32_t k = 1; k < STRUCTURE_SLOTS; ++k) {
-            const Structure& b = g_structure_table.slots[k];
-            if (b.state != STRUCTURE_FREE && b.owner >= 1 && b.owner <= MAX_PLAYER_SLOTS) ++counts[b.owner];
-        }
-        for (int32_t lord = 1; lord <= MAX_PLAYER_SLOTS; ++lord) {
-            if (counts[lord] == a.watched_buildings[lord]) continue;
-            a.watched_buildings[lord] = counts[lord];
-            std::fprintf(stderr, "autotest: lord %d buildings %d at tick %d\n", lord, counts[lord],
-                         static_cast<int>(tick_counter));
-            std::fflush(stderr);
-        }
-    }
     // A video channel that opens (a speaker's portrait, an announcement).
     for (int32_t channel = 0; channel < 2; ++channel) {
         const bool open = video_channel_open(channel);
@@ -1062,13 +1086,6 @@ void watch_screens(Autotest& a) {
     if (a.frames % 1000 == 0) {
         std::fprintf(stderr, "autotest: progress frame %ld tick %d screen %d\n", a.frames,
                      static_cast<int>(tick_counter), s.screen);
-        std::fflush(stderr);
-    }
-    // Every thousandth tick of a game.
-    if (tick_counter / 1000 != a.watched_tick / 1000) {
-        a.watched_tick = tick_counter;
-        std::fprintf(stderr, "autotest: tick %d on screen %d date %d/%d\n", static_cast<int>(tick_counter), s.screen,
-                     g.scenario_month, g.scenario_year);
         std::fflush(stderr);
     }
     const CursorSet& c = g_cursor_set;
@@ -1102,10 +1119,11 @@ void watch_screens(Autotest& a) {
 // keep back ("autotest: food kept back bread B cheese C meat M apples A at
 // tick T") and each status line a building
 // page shows ("autotest: status of type B: G/I TEXT at tick T", "...: none
-// at tick T" when the page of a building of type B shows none).
-void report_words(Autotest& a) {
+// at tick T" when the page of a building of type B shows none). The
+// messages and speech are told at the tick they start (report_said, after
+// every tick too).
+void report_said(Autotest& a) {
     const int32_t tick = static_cast<int32_t>(tick_counter);
-    const LordRecord* l = g_lords_state.lord(g_net_session.local_slot);
     const MessageQueue& q = g_message_queue;
     const void* text = q.playing != 0 ? q.text : nullptr;
     if (text != a.said_text) {
@@ -1128,6 +1146,12 @@ void report_words(Autotest& a) {
         if (path[0] != 0)
             std::fprintf(stderr, "autotest: speech %s at tick %d\n", name != nullptr ? name + 1 : path, tick);
     }
+}
+
+void report_words(Autotest& a) {
+    report_said(a);
+    const int32_t tick = static_cast<int32_t>(tick_counter);
+    const LordRecord* l = g_lords_state.lord(g_net_session.local_slot);
     int32_t group = 0, item = -1;
     // The granary's food switches (bread, cheese, meat, apples), as the
     // food report marks them.
@@ -1184,6 +1208,7 @@ void read_hold_order(Autotest& a) {
     if (order.rfind("hold", 0) == 0) {
         a.hold_limit = tick_counter;
     } else if (order.rfind("tick ", 0) == 0) {
+        a.run_on_view = false;
         char* end = nullptr;
         const long t = std::strtol(order.c_str() + 5, &end, 10);
         a.hold_limit = end != order.c_str() + 5 && t >= 0 ? static_cast<int32_t>(std::min<long>(t, INT32_MAX)) : -1;
@@ -1353,7 +1378,10 @@ void autotest_after_frame() {
         std::fprintf(stderr, "autotest: current screen %d\n", g_screen_state.screen);
         std::fflush(stderr);
     }
-    if (a.watch_screens) watch_screens(a);
+    if (a.watch_screens) {
+        watch_world(a);
+        watch_screens(a);
+    }
     report_game(a);
     autotest_report_network();
     if (a.own) report_own(a);
@@ -1432,6 +1460,14 @@ void autotest_after_frame() {
     }
 }
 
+void autotest_after_tick() {
+    Autotest& a = g_autotest;
+    if (!a.active) return;
+    if (a.watch_screens) watch_world(a);
+    if (a.words) report_said(a);
+    std::fflush(stderr);
+}
+
 int32_t autotest_allowed_ticks(int32_t owed) {
     Autotest& a = g_autotest;
     if (!a.active || a.hold_file.empty()) return owed;
@@ -1441,6 +1477,13 @@ int32_t autotest_allowed_ticks(int32_t owed) {
         return owed;
     }
     read_hold_order(a);
+    // A run that had the world on a game view ends where the world leaves
+    // it (a victory or defeat screen): held there.
+    const bool on_view = is_game_screen() != 0;
+    if (a.hold_limit > tick_counter) {
+        if (on_view) a.run_on_view = true;
+        else if (a.run_on_view) a.hold_limit = tick_counter;
+    }
     int32_t allowed = owed;
     if (a.hold_limit >= 0) {
         // A paused world counts no tick: its refresh ticks run while the
@@ -1454,6 +1497,12 @@ int32_t autotest_allowed_ticks(int32_t owed) {
     }
     a.held_now = a.hold_limit >= 0 && tick_counter >= a.hold_limit;
     g_stepped_clock.held = a.held_now;
+    // Carried on to a tick ahead, the world runs as fast as its ticks are
+    // computed: frames of RUN_BATCH_TICKS ticks each (the most a frame
+    // owes without dropping time), drawn once each.
+    const bool running = a.hold_limit > tick_counter && on_view;
+    g_stepped_clock.run_frame_ms =
+        running ? static_cast<uint32_t>(RUN_BATCH_TICKS * std::max(1000 / std::max(g_game_facts.game_speed, 1), 1)) : 0;
     return allowed;
 }
 

@@ -131,7 +131,10 @@
 // this hold from the last) stops the ticks at the tick reached, "tick T"
 // runs them up to tick T and stops there, "free" or no file lets them run.
 // Held, the frames still draw and take input, at the machine's own pace;
-// each hold reached is reported once ("autotest: held at tick T"). A
+// each hold reached is reported once ("autotest: held at tick T"). Carried
+// on to tick T, the world runs as fast as its ticks are computed (frames of
+// ten ticks, each drawn once), and a run that had the world on a game view
+// ends, held, where the world leaves it (a victory or defeat screen). A
 // networked game is never held (its peers pace it).
 // The run reports on standard error: "autotest: running" after the first
 // frame and, at the end, the frames and ticks run and the shut-down steps.
@@ -149,6 +152,10 @@ void autotest_begin();
 void apply_autotest_settings();
 void autotest_after_start_up();
 void autotest_after_frame();
+// After every logic tick of a frame: what the world did in it is told at
+// its tick (screens=1's outcomes, buildings and thousandth ticks; words=1's
+// messages and speech), however many ticks the frame runs.
+void autotest_after_tick();
 // The ticks the frame may run of the `owed` ones: all of them, unless the
 // run's driver holds the world (VALDREMARK_HOLD).
 int32_t autotest_allowed_ticks(int32_t owed);

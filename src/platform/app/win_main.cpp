@@ -366,6 +366,7 @@ void run_frame() {
     while (ft.tick_index < ft.ticks_this_frame) {
         run_due_chores();
         run_game_tick();
+        autotest_after_tick();
         receive_packets();
         video_step_frames();
         if (g_net_session.stop_ticks) break;
