@@ -35,7 +35,6 @@
 # The run checks that the lord won by the scenario's own trigger (no goal
 # given), clicks on through the victory screen, and looks at the score.
 source "$(dirname "$0")/common.inc"
-DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 rm -f "$VALDREMARK_DATA/valdremark.cfg"
@@ -140,18 +139,18 @@ for x, y in pts[:60]:
     print(x, y)
 ' "$1" "$2"
 }
-# place NAME PAGE BUTTON AX AY: the build page's button (page buttons on the
-# row at y 581, building buttons at y 516), then the first spot near
-# (AX, AY) whose preview shows the building; clicked, and the four ticks
-# that carry out the command. When the lord's buildings do not grow (the
-# stores cannot pay yet), the world runs 200 ticks and the spot is tried
-# again, then the search starts anew (at most twenty times).
+# place NAME PAGE ID BUTTON AX AY: the building of build page ID (its
+# button PAGE) at BUTTON on the pointer (window.inc's build_button), then the first spot near (AX, AY) whose
+# preview shows the building; clicked, and the four ticks that carry out
+# the command. When the lord's buildings do not grow (the stores cannot pay
+# yet), the world runs 200 ticks and the spot is tried again, then the
+# search starts anew (at most twenty times).
 PLACED_X=0 PLACED_Y=0
 place() {
-  local name=$1 page=$2 button=$3 ax=$4 ay=$5 before n x y good=''
+  local name=$1 page=$2 id=$3 button=$4 ax=$5 ay=$6 before n x y good=''
   before=$(buildings)
   for n in $(seq 1 20); do
-    drive click "$page" 581 wait 0.3 click "$button" 516 wait 0.2
+    build_button "$page" "$id" "$button"
     while read -r x y; do
       [ "$(shows_building "$x" "$y")" -ge 20 ] || continue
       good="$x $y"
@@ -169,13 +168,16 @@ place() {
   shot_and_fail "no $name was placed near ($ax,$ay)"
 }
 
-place keep 122 122 308 236
+# The keeps' page (13) and the granary's (49) are the only ones while the
+# keep or the granary is still to be placed; then the industry (20), farms
+# (40) and town (30) pages.
+place keep 122 13 122 308 236
 keep_x=$PLACED_X keep_y=$PLACED_Y
-place granary 46 46 $((keep_x + 180)) $((keep_y + 120))
-for n in 1 2 3 4; do place woodcutter$n 74 84 440 150; done
-place hunter 110 46 650 400
-place orchard 110 120 180 150
-for n in 1 2 3; do place house$n 146 120 $((keep_x - 120)) $((keep_y + 170)); done
+place granary 46 49 46 $((keep_x + 180)) $((keep_y + 120))
+for n in 1 2 3 4; do place woodcutter$n 74 20 84 440 150; done
+place hunter 110 40 46 650 400
+place orchard 110 40 120 180 150
+for n in 1 2 3; do place house$n 146 30 120 $((keep_x - 120)) $((keep_y + 170)); done
 drive rclick 600 200 wait 0.5 shot "$SCRATCH/village.png"
 # The campfire's page: the campfire lies south-west of the keep.
 drive click $((keep_x - 130)) $((keep_y + 70)) pressed run 2 wait 1 shot "$SCRATCH/campfire_page.png" rclick 600 200

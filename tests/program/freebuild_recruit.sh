@@ -28,7 +28,6 @@
 # later, as a player would; the program reports each refusal the hint line
 # shows (its text group and item), which a failure names.
 source "$(dirname "$0")/common.inc"
-DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 ERR="$SCRATCH/stderr"

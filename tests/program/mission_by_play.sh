@@ -32,7 +32,6 @@
 # as an eye waits for it; every wait is bounded by the program's frames and
 # ticks, which a busy machine only stretches.
 source "$(dirname "$0")/common.inc"
-DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 rm -f "$VALDREMARK_DATA/valdremark.cfg"

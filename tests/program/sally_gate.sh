@@ -56,7 +56,6 @@
 # screenshot. Each step waits for the report it brings, bounded by the
 # program's frames and ticks, never by the machine's seconds.
 source "$(dirname "$0")/common.inc"
-DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 ERR="$SCRATCH/stderr"

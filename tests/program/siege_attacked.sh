@@ -19,7 +19,6 @@
 # brings, bounded by the program's frames and ticks (a busy machine only
 # stretches them).
 source "$(dirname "$0")/common.inc"
-DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1280x1024x24
 

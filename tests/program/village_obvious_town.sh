@@ -40,7 +40,6 @@
 # main menu and quits. The headless play of the same town
 # (tests/people/workers/village_to_feed_test.cpp) wins in some 9,500 ticks.
 source "$(dirname "$0")/common.inc"
-DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 rm -f "$VALDREMARK_DATA/valdremark.cfg"
@@ -64,22 +63,24 @@ shot_and_fail() {
   kill "$GAME" 2>/dev/null
   fail "$1 (a look: refused.png)"
 }
-# place PAGE BUTTON X Y: the build page's button, then the land at (X, Y),
-# and the four ticks that carry out the command; again after 40 more ticks
-# while the lord's buildings do not grow (four tries: a peasant walking over
-# the spot refuses it).
+# place PAGE ID BUTTON X Y: the building at BUTTON of build page ID (its
+# button PAGE) on the pointer (window.inc's build_button), then the land at
+# (X, Y), and the four ticks that carry out the command; again after 40
+# more ticks while the lord's buildings do not grow (four tries: a peasant
+# walking over the spot refuses it).
 place() {
   local before n
   before=$(buildings)
   for n in 1 2 3 4; do
-    drive click "$1" 580 wait 0.5 click "$2" 515 wait 0.3 click "$3" "$4" pressed run 4 wait 0.3
+    build_button "$1" "$2" "$3"
+    drive click "$4" "$5" pressed run 4 wait 0.3
     if [ "$(buildings)" != "$before" ]; then
       look_at_message
       return 0
     fi
     drive rclick 600 200 run 40
   done
-  shot_and_fail "page $1's button $2 placed nothing at ($3,$4)"
+  shot_and_fail "page $2's button $3 placed nothing at ($4,$5)"
 }
 # look_at_message: the first time the speaker box shows a message, a look at
 # it (bailiff.png).
@@ -95,15 +96,15 @@ wait_for_line "$SCRATCH/stderr" '^autotest: game view map=mission33.map ' ||
 grep -q '^autotest: game view map=mission33.map .* wood=150 stone=40 bread=60 gold=1000 ' "$SCRATCH/stderr" ||
   fail "the mission does not start with its goods"
 drive wait 1
-place 40 121 302 256
-place 40 46 478 376
-place 110 83 78 96
-place 110 83 206 176
-place 110 83 654 416
-place 218 83 526 336
-place 218 121 398 432
-place 218 121 238 432
-place 146 121 46 272
+place 40 13 121 302 256
+place 40 49 46 478 376
+place 110 40 83 78 96
+place 110 40 83 206 176
+place 110 40 83 654 416
+place 218 25 83 526 336
+place 218 25 121 398 432
+place 218 25 121 238 432
+place 146 30 121 46 272
 town=$(buildings)
 # The bread kept in store: the granary's page, its food report, the bread
 # switch.
@@ -131,7 +132,7 @@ grep -q '^autotest: status of type 34: ' "$SCRATCH/stderr" || shot_and_fail "the
 drive wait 1 shot "$SCRATCH/mill_page.png" rclick 600 200 wait 0.5 shot "$SCRATCH/town.png"
 told=$(sed -n 's/^autotest: message .*another stockpile.* at tick \([0-9]*\) date [0-9]*\/[0-9]*$/\1/p' "$SCRATCH/stderr" | head -n 1)
 told_on=$(sed -n 's/^autotest: message .*another stockpile.* at tick [0-9]* date \([0-9]*\/[0-9]*\)$/\1/p' "$SCRATCH/stderr" | head -n 1)
-place 75 121 350 376
+place 75 20 121 350 376
 for n in $(seq 1 10); do drive move 400 250 key KP_Add; done
 # The months pass as fast as the machine computes them, to the victory
 # screen (where the run ends) or the mission's end.

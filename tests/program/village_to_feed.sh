@@ -55,7 +55,6 @@
 # given) with every building standing, then clicks on through the next
 # mission's briefing to the main menu and quits.
 source "$(dirname "$0")/common.inc"
-DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 rm -f "$VALDREMARK_DATA/valdremark.cfg"
@@ -133,10 +132,10 @@ place() {
   done
   shot_and_fail "the $name showed good nowhere about ($x,$y)"
 }
-# button PAGE BUTTON: a build page's button (PAGE 0: the page already open).
+# button PAGE ID BUTTON: the building at BUTTON of build page ID (its button
+# PAGE) on the pointer (window.inc's build_button).
 button() {
-  [ "$1" = 0 ] || drive click "$1" 580 wait 0.3
-  drive click "$2" 515 wait 0.3
+  build_button "$1" "$2" "$3"
   AT=
 }
 
@@ -147,16 +146,16 @@ grep -q '^autotest: game view map=mission33.map .* wood=150 stone=40 bread=60 go
   fail "the mission does not start with its goods"
 drive wait 1 shot "$SCRATCH/start.png"
 
-button 0 121
+button 0 13 121
 place keep 300 250 260 180
 KEEP_AT=$PLACED
-button 0 46
+button 0 49 46
 place granary 480 370 90 60
-button 110 83
+button 110 40 83
 place "wheat farm" 120 120 170 100 2
-button 110 83
+button 110 40 83
 place "wheat farm" 360 140 170 100 2
-button 218 83
+button 218 25 83
 place mill 560 330 70 50
 # The second stockpile, for the mill's flour. The first stands below and
 # right of the keep, (80, 56) from the point where the keep was put down, as
@@ -166,7 +165,7 @@ sx=$((kx + 80)) sy=$((ky + 56))
 drive rclick 600 200 wait 0.5 shot "$SCRATCH/first_stockpile.png"
 [ "$(light "$SCRATCH/first_stockpile.png" $((sx - 60)) $((sy - 50)) $((sx + 60)) $((sy + 20)))" -gt 100 ] ||
   shot_and_fail "no stockpile's labels at ($sx,$sy)"
-button 75 121
+button 75 20 121
 # The first try: six tiles down and to the left of the first stockpile's
 # middle, where the preview shows red.
 tx=$((sx - 16 * 6)) ty=$((sy + 8 * 6))
@@ -200,17 +199,17 @@ done
 tries=$(($(reported '^autotest: refusal 77/') - n + 1))
 [ "$tries" -le 2 ] || fail "the second stockpile took $tries tries"
 
-button 218 121
+button 218 25 121
 place bakery 400 430 90 60
-button 218 121
+button 218 25 121
 place bakery 260 430 90 60
-button 218 121
+button 218 25 121
 place bakery 140 410 90 60
-button 146 121
+button 146 30 121
 place house 60 280 90 60
-button 146 121
+button 146 30 121
 place house 60 220 90 60
-button 110 121
+button 110 40 121
 place orchard 660 410 200 120 2
 drive rclick 600 200 wait 0.5 shot "$SCRATCH/town.png"
 

@@ -6,7 +6,6 @@
 # act on a world within a span of its time stand on these holds: every
 # click then falls on a known tick, however fast or loaded the machine.
 source "$(dirname "$0")/common.inc"
-DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 800x600x24
 
