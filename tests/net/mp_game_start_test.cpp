@@ -216,12 +216,16 @@ TEST_F(MultiplayerStartTest, TheStartSendsTheHostTheSummaryOfItsFirstSums) {
     static std::vector<Sent> sent;
     sent.clear();
     write_map();
-    three_players(2);
     NetSession& net = g_net_session;
+    // A new session starts with no skip; the skip a new host set in the
+    // game before does not hold back this game's first check either.
+    net.sync_skip_count = 2;
+    three_players(2);
+    EXPECT_EQ(net.sync_skip_count, 0);
     net.packet_sink = [](void*, int32_t type, int32_t, const uint8_t* payload, int32_t length, int32_t) {
         sent.push_back({type, std::vector<uint8_t>(payload, payload + length)});
     };
-    net.sync_skip_count = 2;  // left by the game before
+    net.sync_skip_count = 2;
     ASSERT_EQ(start_multiplayer_game(), 1);
     net.packet_sink = nullptr;
     EXPECT_EQ(net.sync_skip_count, 0);
