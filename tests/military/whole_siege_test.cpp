@@ -586,6 +586,12 @@ TEST_F(SiegeMendsTest, GroupsSentToTheCampClaimTheFloodsPlacesAndReachThem) {
     }
     EXPECT_GT(places, 5);
     EXPECT_FALSE(slots[49].x == 310 && slots[49].y == 300) << "no place of the flood before";
+    // Each place keeps the hundred tiles nearest to it (all those within 4
+    // steps) from being a place: no two lie closer than 5.
+    for (int32_t i = 0; i < places; ++i)
+        for (int32_t j = i + 1; j < places; ++j)
+            EXPECT_GE(std::max(std::abs(slots[i].x - slots[j].x), std::abs(slots[i].y - slots[j].y)), 5)
+                << i << " " << j;
     // Due after 5 and 10 ticks; then on their way until the leaders stand
     // at their places.
     auto leader_at = [&](int32_t g, const CampSlot& c) {
@@ -605,21 +611,29 @@ TEST_F(SiegeMendsTest, GroupsSentToTheCampClaimTheFloodsPlacesAndReachThem) {
     EXPECT_EQ(rec(b).stance, 2);
 }
 
-// A group sent to the camp with the first 49 places claimed goes to the
-// last slot's place unclaimed; when the flood found fewer places than the
-// table holds, to the last place it found.
+// A group sent to the camp claims the first free place among the first 49
+// slots; with those claimed it goes to the last slot's place unclaimed;
+// when the flood found fewer places than the table holds, to the last place
+// it found.
 TEST_F(SiegeMendsTest, AGroupBeyondTheClaimsGoesToTheLastPlace) {
     struct Case {
-        int32_t places;  // slots 0.. with a place, all claimed but the last
-        int32_t x, y;    // where the group goes
+        int32_t places;   // slots 0.. with a place, 5 tiles apart
+        int32_t claimed;  // of them the first ones claimed
+        int32_t slot;     // the place the group goes to
+        bool claims;      // and claims
     };
-    for (const Case& k : {Case{50, 200, 249}, Case{6, 200, 205}}) {
-        SCOPED_TRACE(k.places);
+    const Case cases[] = {
+        {50, 48, 48, true},   // the 49th slot is the last that is claimed
+        {50, 49, 49, false},  // the 50th is never claimed
+        {6, 6, 5, false},     // the last place found
+        {1, 1, 0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.places * 100 + k.claimed);
         siege_ai_clear();
         siege_ai_new_force(OWNER, 1);
         for (int32_t i = 0; i < k.places; ++i)
-            g_siege_ai.camp_slots[i] = CampSlot{200, 200 + i, i < 49 ? 400 + i : 0, 0};
-        if (k.places < 50) g_siege_ai.camp_slots[k.places - 1].group = 499;
+            g_siege_ai.camp_slots[i] = CampSlot{200, 100 + 5 * i, i < k.claimed ? 400 + i : 0, 0};
         const int32_t g = group_of(TRIBE_KIND_MACEMEN, PERSON_MACEMAN, 2, 150, 150);
         rec(g).task = 7;
         rec(g).start_delay = 0;
@@ -627,8 +641,10 @@ TEST_F(SiegeMendsTest, AGroupBeyondTheClaimsGoesToTheLastPlace) {
         run_group_task(g);
         EXPECT_EQ(rec(g).task, 8);
         const Chimp& c = first_member(g);
-        EXPECT_LE(std::abs(c.order_x - k.x) + std::abs(c.order_y - k.y), 2) << c.order_x << "," << c.order_y;
-        for (int32_t i = 0; i < SIEGE_CAMP_SLOTS; ++i) EXPECT_NE(g_siege_ai.camp_slots[i].group, g) << i;
+        EXPECT_LE(std::abs(c.order_x - 200) + std::abs(c.order_y - (100 + 5 * k.slot)), 2)
+            << c.order_x << "," << c.order_y;
+        for (int32_t i = 0; i < SIEGE_CAMP_SLOTS; ++i)
+            EXPECT_EQ(g_siege_ai.camp_slots[i].group == g, k.claims && i == k.slot) << i;
     }
 }
 
