@@ -89,7 +89,6 @@ void state_prepare(int32_t force, int32_t owner) {
         ++s.forces_prepared;
         s.wave = 1;
         s.horn = 0;
-        s.force_horn[force] = 0;
         s.archer_cycles = 0;
         siege_ai_count_troops(1);
         siege_ai_compute_budgets();
@@ -103,7 +102,6 @@ void state_prepare(int32_t force, int32_t owner) {
     if (s.force_timer[force] < siege_owner_row(owner).prepare_wait) return;
     if (owner == FORCE_OWNER_BANDITS) {
         sound_attack_horn();
-        s.force_horn[force] = 1;
         begin_assault(force);
     } else {
         enter_state(force, FORCE_LAUNCH, 0);
@@ -124,9 +122,9 @@ void state_launch(int32_t force, int32_t owner) {
     }
 }
 
-// The force's own horn decides its first call: another force's prepare or
-// launch clears the game-wide flag, and another force's horn sets it, while
-// this one approaches.
+// The force's own horn decides its first call (its launch cleared it):
+// another force's prepare or launch clears the game-wide flag, and another
+// force's horn sets it, while this one approaches.
 void state_approach(int32_t force, int32_t owner) {
     SiegeAi& s = g_siege_ai;
     if (s.force_horn[force] == 0) {
@@ -325,7 +323,6 @@ void siege_ai_reset_force(int32_t force, int32_t entry_choice) {
     SiegeAi& s = g_siege_ai;
     enter_state(force, FORCE_PREPARE, 0);
     s.force_run[force] = 0;
-    s.force_horn[force] = 0;
     std::memset(s.force_engines[force], 0, sizeof s.force_engines[force]);
     s.defence_step = 0;
     s.recount_cycle = RECOUNT_AFTER + 1;

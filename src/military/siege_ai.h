@@ -246,8 +246,8 @@ struct SiegeAi {
     // --- The horn of each force ---
     // Per force: 1 once its approach sounded the attack and did its first
     // call's work (the replan, the engine sites, the first People groups);
-    // its prepare and launch clear it. Kept per force: two invasions that
-    // overlap each sound their own attack once.
+    // its launch clears it. Kept per force: two invasions that overlap each
+    // sound their own attack once.
     int32_t force_horn[SIEGE_FORCES];
     // 1 in every block written since the horns are kept per force. A block
     // of an older save holds 0 here and only the game-wide `horn`: its load
