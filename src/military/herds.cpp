@@ -342,7 +342,8 @@ int32_t regrow_herd(int32_t group, int32_t interval, int32_t type) {
 int32_t bear_spawn_check(int32_t group, int32_t interval, int32_t maximum, int32_t type) {
     Tribe* t = g_tribe_table.live(group);
     if (editor_view() || t == nullptr || t->herd_state != 0) return 0;
-    if (g_game_facts.game_mode == GAME_MODE_MILITARY && g_game_facts.mission == 38 && type == PERSON_BEAR) return 0;
+    // Mission 38 (of the economic campaign) keeps its bears as they are.
+    if (g_game_facts.mission == 38 && type == PERSON_BEAR) return 0;
     if (++t->spawn_counter < interval) return 0;
     t->spawn_counter = 0;
     if (draw_random(128) <= 99) return 0;
@@ -423,7 +424,11 @@ void wolf_pack_tick(int32_t group) {
         return;
     }
     if (t.hit_countdown > 0) return;
-    if (all_standing(group) && regrow_herd(group, 500, PERSON_WOLF) != 0) t.started = 1;
+    // A cub born: the pack searches a route on its next tick.
+    if (all_standing(group) && regrow_herd(group, 500, PERSON_WOLF) != 0) {
+        t.started = 1;
+        return;
+    }
     if (herd_waits(group, t)) return;
     if (t.started == 1) {
         search_sectors(group, SEARCH_NEW_SECTOR, 0);

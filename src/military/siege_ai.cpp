@@ -111,6 +111,7 @@ void state_prepare(int32_t force, int32_t owner) {
 void state_launch(int32_t force, int32_t owner) {
     SiegeAi& s = g_siege_ai;
     s.horn = 0;
+    s.force_horn[force] = 0;
     enter_state(force, FORCE_APPROACH, 0);
     g_lords_state.flood_fill_from_marked_position(s.force_point[force][0], s.force_point[force][1]);
     ++s.wave;
@@ -121,11 +122,15 @@ void state_launch(int32_t force, int32_t owner) {
     }
 }
 
+// The force's own horn decides its first call (its launch cleared it):
+// another force's prepare or launch clears the game-wide flag, and another
+// force's horn sets it, while this one approaches.
 void state_approach(int32_t force, int32_t owner) {
     SiegeAi& s = g_siege_ai;
-    if (s.horn == 0) {
+    if (s.force_horn[force] == 0) {
         if (enough_healthy_groups(force, 50) == 0) return;
         sound_attack_horn();
+        s.force_horn[force] = 1;
         ++s.wave;
         siege_ai_replan(1, force);
         if (s.tent_point_count > 0) {
@@ -298,6 +303,7 @@ void siege_ai_construct() { siege_ai_clear(); }
 
 void siege_ai_clear() {
     std::memset(static_cast<void*>(&g_siege_ai), 0, sizeof g_siege_ai);
+    g_siege_ai.horns_by_force = 1;
     siege_ai_reset();
 }
 
@@ -517,7 +523,16 @@ void make_force_group(int32_t engine, int32_t force, int32_t group_type) {
 
 int32_t siege_force_activity(int32_t force) { return valid_force(force) ? g_siege_ai.force_owner[force] : 0; }
 
-void siege_ai_loaded(int32_t, int32_t) {}
+void siege_ai_loaded(int32_t, int32_t) {
+    // A block saved while the horn was one flag for every force: the forces
+    // then in approach take it, so that none does its first call's work a
+    // second time after the load.
+    SiegeAi& s = g_siege_ai;
+    if (s.horns_by_force != 0) return;
+    for (int32_t f = 1; f <= SIEGE_LAST_FORCE; ++f)
+        s.force_horn[f] = s.force_state[f] == FORCE_APPROACH && s.horn != 0 ? 1 : 0;
+    s.horns_by_force = 1;
+}
 
 void dismiss_siege_groups(int32_t force) {
     for (int32_t g = 1; g < TRIBE_SLOTS; ++g) {

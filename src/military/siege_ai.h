@@ -96,6 +96,19 @@ struct SiegeSlot {
 };
 static_assert(sizeof(SiegeSlot) == 32);
 
+// A slot of the camp table: a place around the local lord's campground,
+// spaced apart by the campground flood (the search engine's widest spaced
+// points), and the group that claimed it (0: free). Every new flood writes
+// the places again with their claims cleared; a group sent to the camp
+// (task 7) claims the first free one.
+struct CampSlot {
+    int32_t x;
+    int32_t y;
+    int32_t group;
+    int32_t spare;
+};
+static_assert(sizeof(CampSlot) == 16);
+
 struct SiegeAi {
     // --- The castle scan (the target finders' lists and tables) ---
     int32_t finder_result[3];  // x, y and tile left by the last finder
@@ -148,7 +161,7 @@ struct SiegeAi {
     int32_t budget_moat;
     int32_t budget_people;
     int32_t budget_gate;
-    int32_t horn;            // the attack was sounded
+    int32_t horn;            // the attack was sounded (the last force's; each force keeps its own)
     int32_t wave;            // +1 each assignment cycle
     int32_t assault_cycles;  // of the running force
     int32_t archer_base_cycle;
@@ -189,7 +202,7 @@ struct SiegeAi {
     int32_t assign_places[SIEGE_ASSIGN_ROOM];
     int32_t assign_length;
     int32_t assign_count;
-    int32_t camp_slots[SIEGE_CAMP_SLOTS][4];  // x, y, group, spare
+    CampSlot camp_slots[SIEGE_CAMP_SLOTS];
 
     // --- Castle defence ---
     int32_t defender;
@@ -230,7 +243,18 @@ struct SiegeAi {
     // from the saved castle zones with it.
     int32_t scan_distance_limit;
 
-    uint8_t reserved[24652];
+    // --- The horn of each force ---
+    // Per force: 1 once its approach sounded the attack and did its first
+    // call's work (the replan, the engine sites, the first People groups);
+    // its launch clears it. Kept per force: two invasions that overlap each
+    // sound their own attack once.
+    int32_t force_horn[SIEGE_FORCES];
+    // 1 in every block written since the horns are kept per force. A block
+    // of an older save holds 0 here and only the game-wide `horn`: its load
+    // gives that to the forces in approach (`siege_ai_loaded`).
+    int32_t horns_by_force;
+
+    uint8_t reserved[24448];
 };
 static_assert(sizeof(SiegeAi) == SIEGE_BLOCK_BYTES, "the saved planner block is 293,136 bytes");
 static_assert(offsetof(SiegeAi, point_lists) == 12);
@@ -272,7 +296,9 @@ static_assert(offsetof(SiegeAi, stone_total) == 266772);
 static_assert(offsetof(SiegeAi, archer_fire_source) == 266780);
 static_assert(offsetof(SiegeAi, empty_assault_cycles) == 268280);
 static_assert(offsetof(SiegeAi, scan_distance_limit) == 268480);
-static_assert(offsetof(SiegeAi, reserved) == 268484);
+static_assert(offsetof(SiegeAi, force_horn) == 268484);
+static_assert(offsetof(SiegeAi, horns_by_force) == 268684);
+static_assert(offsetof(SiegeAi, reserved) == 268688);
 
 extern SiegeAi g_siege_ai;
 

@@ -176,18 +176,26 @@ void task_to_launch_point(int32_t g, Tribe& t) {
     t.task = SIEGE_TASK_AT_LAUNCH_POINT;
 }
 
+bool has_place(const CampSlot& c) { return c.x != 0 || c.y != 0; }
+
+// The camp: the first free slot of the first 49 that the campground flood
+// gave a place is claimed; with none free the group goes to the last slot's
+// place unclaimed. When the flood found fewer than 50 places (a campground
+// in a small region), the last place it found stands for the last slot, so
+// that the groups beyond the claims still go to the camp.
 void task_to_camp(int32_t g, Tribe& t) {
     if (!once_due(t)) return;
-    SiegeAi& s = g_siege_ai;
-    int32_t slot = SIEGE_CAMP_SLOTS - 1;
-    for (int32_t i = 0; i < SIEGE_CAMP_SLOTS - 1; ++i) {
-        if (s.camp_slots[i][2] == 0 && (s.camp_slots[i][0] != 0 || s.camp_slots[i][1] != 0)) {
-            s.camp_slots[i][2] = g;
-            slot = i;
-            break;
+    CampSlot* slots = g_siege_ai.camp_slots;
+    const CampSlot* place = nullptr;
+    for (int32_t i = 0; i < SIEGE_CAMP_SLOTS - 1 && place == nullptr; ++i) {
+        if (slots[i].group == 0 && has_place(slots[i])) {
+            slots[i].group = g;
+            place = &slots[i];
         }
     }
-    move_to(g, s.camp_slots[slot][0], s.camp_slots[slot][1]);
+    for (int32_t i = SIEGE_CAMP_SLOTS - 1; i >= 0 && place == nullptr; --i)
+        if (has_place(slots[i])) place = &slots[i];
+    if (place != nullptr) move_to(g, place->x, place->y);
     t.task = TASK_AT_CAMP;
 }
 

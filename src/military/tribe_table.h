@@ -58,8 +58,12 @@ constexpr int16_t TRIBE_TASK_TUNNELLERS_STANDING = 1045;
 
 struct Tribe {
     int16_t unused_000;
-    int16_t reserved;       // the slot is held for a selection command (local to this machine)
-    int32_t owner;          // lord 1..8, 0 for the animals
+    int16_t reserved;  // the slot is held for a selection command (local to this machine)
+    int32_t owner;     // lord 1..8, 0 for the animals
+    // The record's layout leaves the four bytes at 0x008 unused: the game
+    // keeps these two words of the animals there, saved with the record
+    // where they stand. A file holding 0 there, as the layout leaves them,
+    // loads a calm herd and a sated pack.
     int16_t member_killed;  // set when a member is killed: the herd runs
     int16_t pack_hunger;    // a wolf pack's hunger, raised by its decisions
     int32_t serial;
@@ -203,6 +207,11 @@ struct TribeSortEntry {
 };
 
 struct TribeTable {
+    // The table's construction (`tribe_table_construct`): the header's
+    // counts at their start and the clock noted; the records stay as they
+    // are (zero at program start).
+    TribeTable();
+
     Tribe records[TRIBE_SLOTS];  // chunk 1016
 
     // Header (rebuilt by `validate_groups`, not saved).
@@ -220,6 +229,10 @@ struct TribeTable {
     int32_t move_orders = 0;  // "fcn mtribe" of the statistics page
     int32_t single_group_regrouped = 0;
     int32_t rabbit_spawn[2] = {};
+    // This machine's millisecond clock when the table was constructed (0
+    // while no host runs yet, as for the global table built before the
+    // program starts); nothing reads it, and no game state depends on it.
+    uint32_t construct_time = 0;
 
     // The group 1..499 while it is in use (not free), else nullptr.
     Tribe* live(int32_t group);

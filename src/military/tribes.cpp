@@ -7,6 +7,7 @@
 #include "people/tunneller.h"
 #include "people/workers/peasant.h"
 #include "platform/core/random_table.h"
+#include "platform/host_interface.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "world/world_map.h"
 #include "world/screen_order.h"
@@ -25,6 +26,21 @@
 #include <cstring>
 
 namespace vk {
+
+namespace {
+
+void construct(TribeTable& t) {
+    t.active_count = 0;
+    t.high_water = 1;
+    t.move_orders = 0;
+    t.construct_time = host() != nullptr ? host()->millis() : 0;
+}
+
+}  // namespace
+
+TribeTable::TribeTable() { construct(*this); }
+
+void tribe_table_construct() { construct(g_tribe_table); }
 
 TribeTable g_tribe_table;
 

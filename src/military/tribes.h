@@ -8,6 +8,9 @@
 namespace vk {
 
 // --- The unit groups' table ---
+// The table's construction: no active groups, high-water mark 1, no move
+// orders counted, the millisecond clock noted; the records are left alone.
+void tribe_table_construct();
 // New game and map reset: the header to its start, records 1..499 zeroed.
 void tribe_table_clear();
 void clear_spawn_points();

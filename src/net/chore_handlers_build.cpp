@@ -253,8 +253,12 @@ void chore_place_building(NetSession& s) {
     // variant it takes), with the whole footprint on the map.
     if (placement_payload_valid(code, size, variant, x, y) == 0 || !in_map(x + size - 1, y + size - 1))
         return s.reject_chore();
+    // On the editor's view the keep tools choose the lord the map editor
+    // places for; a test run of the map (the game view) plays the sender's
+    // lord, as every other game does. The map editor is never networked:
+    // this machine's screen is the only one.
     int32_t owner = s.sender_slot;
-    if (map_editor(s)) owner = s.editor_owner;
+    if (map_editor(s) && g_game_facts.editor_view_shown != 0) owner = s.editor_owner;
     if (owner < 1 || owner > MAX_PLAYER_SLOTS) return s.reject_chore();
     // Only what the build menu offers: the buildings the scenario allows
     // (the map editor places whatever its keeps' rules leave).

@@ -378,8 +378,12 @@ int32_t start_multiplayer_game() {
     g_game_facts.game_page = 10;
     g_game_facts.game_in_progress = 1;
     post_game_notice(NOTICE_VIEW_RESET);
-    // The first sync mark of the game, at its start, on every machine.
-    compute_sync_checksums(1);
+    // The first sync mark of the game, at its start, on every machine, with
+    // its summary to the host. No skip of an earlier game (a host that took
+    // over skips two checks of that game) holds back the first check of
+    // this one.
+    net.sync_skip_count = 0;
+    compute_sync_checksums(0);
     st.result = 1;
     return st.result;
 }

@@ -285,6 +285,7 @@ void NetSession::reset_net_game() {
     migration_reason = DROP_REASON_LEFT;
     migration_repair = 0;
     migration_skip = 0;
+    sync_skip_count = 0;
     host_changes = 0;
 }
 

@@ -7,6 +7,7 @@
 #include "net/game_notices.h"
 #include "net/net_session.h"
 #include "net/resync_checks.h"
+#include "net/state_list.h"
 #include "platform/core/random_table.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "world/vegetation.h"
@@ -26,6 +27,8 @@ constexpr int32_t SUMS_ARRIVED = 1;
 constexpr int32_t SUMS_CONFIRMED = 2;
 // The largest object a command carries (the lords' game block).
 constexpr int32_t OBJECT_BUFFER_BYTES = 20000;
+// The saved chunk of the plant table's header (the wind).
+constexpr uint16_t CHUNK_PLANT_HEADER = 1017;
 
 bool packing(const NetSession& s) { return s.ring.chore_mode == CHORE_PACK; }
 bool executing(const NetSession& s) { return s.ring.chore_mode == CHORE_EXECUTE; }
@@ -472,38 +475,60 @@ void chore_resync_progress_ack(NetSession& s) {
     note_answer(s);
 }
 
-void chore_resync_globals(NetSession& s) {
+namespace {
+
+// The plant table's header as its saved chunk is checked (the wind's level
+// and its step into the sway table).
+bool plant_header_valid(const int32_t (&words)[7]) {
+    const SaveChunkTable& t = g_save_chunk_table;
+    const int32_t e = t.find(CHUNK_PLANT_HEADER);
+    if (e < 0 || t.entries[e].validate == nullptr) return false;
+    return t.entries[e].validate(reinterpret_cast<const uint8_t*>(words), sizeof words, StagedChunks{});
+}
+
+}  // namespace
+
+ResyncGlobals resync_globals_now() {
+    const RandomTable& random = g_random_table;
+    const Vegetation& v = g_vegetation;
+    ResyncGlobals g{};
+    g.serial = serial_counter;
+    g.random_values[0] = random.value_b;
+    g.random_values[1] = random.value_a;
+    g.random_cursors[0] = random.cursor_a;
+    g.random_cursors[1] = random.cursor_b;
+    std::memcpy(g.plant_header, &v.wind_level, sizeof g.plant_header);
+    g.tick = tick_counter;
+    g.week_tick = g_lords_state.phase;
+    return g;
+}
+
+void apply_resync_globals(const ResyncGlobals& g) {
     RandomTable& random = g_random_table;
-    Vegetation& v = g_vegetation;
-    int32_t serial = serial_counter, cursor_a = random.cursor_a, cursor_b = random.cursor_b,
-            phase = g_lords_state.phase, tick = tick_counter, values = 0, zero = 0;
-    std::memcpy(&values, &random.value_b, 4);
-    int32_t wind[7];
-    std::memcpy(wind, &v.wind_level, sizeof wind);
-    field(s, serial);
-    field(s, values);
-    field(s, cursor_a);
-    field(s, cursor_b);
-    field(s, phase);
-    field(s, zero);
-    field(s, zero);
-    field(s, zero);
-    for (int32_t& w : wind) field(s, w);
-    field(s, tick);
-    field(s, zero);
+    serial_counter = g.serial;
+    random.value_b = g.random_values[0];
+    random.value_a = g.random_values[1];
+    random.cursor_a = g.random_cursors[0];
+    random.cursor_b = g.random_cursors[1];
+    std::memcpy(&g_vegetation.wind_level, g.plant_header, sizeof g.plant_header);
+    g_lords_state.phase = g.week_tick;
+}
+
+void chore_resync_globals(NetSession& s) {
+    ResyncGlobals g{};
+    if (packing(s)) g = resync_globals_now();
+    s.chore_io(&g, sizeof g, 0, packing(s) ? 0 : 1);
     if (!executing(s) || !from_host(s)) return;
     if (s.sync_state != SYNC_STATE_SENDING && !(s.is_host && s.sync_state == SYNC_STATE_ARRIVED)) return refuse(s);
-    // Every machine stopped at the splinter's tick: another tick is not this game's.
-    if (tick != tick_counter || serial < 1 || cursor_a < 0 || cursor_a >= RANDOM_TABLE_SIZE || cursor_b < 0 ||
-        cursor_b >= RANDOM_TABLE_SIZE || phase < 0 || phase >= PHASES_PER_WEEK || (values & 0x80008000) != 0)
+    // Every machine stopped at the splinter's tick: another tick is not this
+    // game's. The values index the random table and the week.
+    const auto cursor_ok = [](int32_t c) { return c >= 0 && c < RANDOM_TABLE_SIZE; };
+    if (g.tick != tick_counter || g.serial < 1 || !cursor_ok(g.random_cursors[0]) || !cursor_ok(g.random_cursors[1]) ||
+        g.random_values[0] < 0 || g.random_values[1] < 0 || g.week_tick < 0 || g.week_tick >= PHASES_PER_WEEK ||
+        !plant_header_valid(g.plant_header))
         return refuse(s);
     if (!s.is_host) {
-        serial_counter = serial;
-        std::memcpy(&random.value_b, &values, 4);
-        random.cursor_a = cursor_a;
-        random.cursor_b = cursor_b;
-        g_lords_state.phase = phase;
-        std::memcpy(&v.wind_level, wind, sizeof wind);
+        apply_resync_globals(g);
         ++g_resync.globals_applied;
     }
     rebuild_after_resync();

@@ -16,6 +16,7 @@
 
 #include "net/game_sync.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vk {
@@ -75,6 +76,33 @@ struct Resync {
 };
 
 extern Resync g_resync;
+
+// CHORE_RESYNC_GLOBALS as it travels (64 bytes, little-endian): the host's
+// global counters, which no object of the tables carries.
+struct ResyncGlobals {
+    int32_t serial;             // +0 the serial counter persons, buildings, missiles and groups share
+    int16_t random_values[2];   // +4 the random table's last two values (the second cursor's first)
+    int32_t random_cursors[2];  // +8 the random table's two cursors (first, second)
+    int32_t spare[2];           // +16 read by nothing; sent as 0
+    int32_t editor_placements;  // +24 the editor's placement counter: this game keeps none; sent as 0
+    int32_t plant_header[7];    // +28 the plant table's header (the wind's seven words, chunk 1017)
+    int32_t tick;               // +56 the tick counter
+    int32_t week_tick;          // +60 the tick within the scenario week (0..199)
+};
+static_assert(sizeof(ResyncGlobals) == 64);
+static_assert(offsetof(ResyncGlobals, serial) == 0);
+static_assert(offsetof(ResyncGlobals, random_values) == 4);
+static_assert(offsetof(ResyncGlobals, random_cursors) == 8);
+static_assert(offsetof(ResyncGlobals, spare) == 16);
+static_assert(offsetof(ResyncGlobals, editor_placements) == 24);
+static_assert(offsetof(ResyncGlobals, plant_header) == 28);
+static_assert(offsetof(ResyncGlobals, tick) == 56);
+static_assert(offsetof(ResyncGlobals, week_tick) == 60);
+
+// This machine's global counters as the host sends them, and their taking
+// over on a client (the record as it arrived, checked by its handler).
+ResyncGlobals resync_globals_now();
+void apply_resync_globals(const ResyncGlobals& g);
 
 // The host before a splinter: every slot's answers cleared.
 void clear_resync_answers();

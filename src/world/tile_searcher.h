@@ -207,6 +207,9 @@ public:
     // the list of an entry slot (0..8).
     void pick_spaced_lord_points(int32_t entry);
     void pick_spaced_points_60();
+    // Spacing 100 into the siege planner's camp table (`SiegeAi.camp_slots`):
+    // the places of the last flood, which the campground flood starts at the
+    // local lord's campground, with their claims cleared.
     void pick_spaced_points_100();
     int32_t spawn_wave_at_spaced_points(int32_t player, int32_t param, int32_t n, int32_t type, int32_t group);
     void mark_spacing_area(int32_t x, int32_t y, int32_t value, int32_t count);

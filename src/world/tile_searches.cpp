@@ -851,13 +851,18 @@ void TileSearcher::pick_spaced_points_60() {
     });
 }
 
+// The widest spacing fills the siege planner's camp table: the places
+// around the local lord's campground that its groups sent to the camp claim.
+// Every place is written anew with its claim cleared; slots the flood gives
+// no place keep none (a campground that moved leaves no place of the old).
 void TileSearcher::pick_spaced_points_100() {
-    SpacedPointTables& p = g_spaced_points;
-    p.wide_point_count = 0;
+    CampSlot* slots = g_siege_ai.camp_slots;
+    std::fill(slots, slots + SIEGE_CAMP_SLOTS, CampSlot{});
+    int32_t n = 0;
     walk_last_flood(*this, [&](int32_t x, int32_t y) {
         mark_spacing_area(x, y, 100, 100);
-        p.wide_points[p.wide_point_count++] = WidePoint{x, y, 0, 0};
-        return p.wide_point_count < WIDE_SPACED_POINTS;
+        slots[n++] = CampSlot{x, y, 0, 0};
+        return n < SIEGE_CAMP_SLOTS;
     });
 }
 

@@ -33,12 +33,12 @@ static_assert(WALL_OR_SOLID == 0x10000300u);
 constexpr int32_t PLACEMENT_TOO_FAR_FROM_CASTLE = 18;
 
 // Tables the spaced-point pickers fill. Their owners are the lords' state
-// and the siege planner; the layout is the searches'.
+// and the siege planner (the widest spacing fills its camp table,
+// `SiegeAi.camp_slots`); the layout is the searches'.
 constexpr int32_t EDGE_POINTS_PER_ENTRY = 50;
 constexpr int32_t EDGE_POINT_ENTRIES = 8;
 constexpr int32_t SPACED_LORD_POINTS = 40;
 constexpr int32_t SPACED_POINTS = 40;
-constexpr int32_t WIDE_SPACED_POINTS = 50;
 
 struct PointXY {
     int32_t x;
@@ -54,21 +54,12 @@ struct EdgePoint {
 };
 static_assert(sizeof(EdgePoint) == 16);
 
-struct WidePoint {
-    int32_t x;
-    int32_t y;
-    int32_t zero_a;
-    int32_t zero_b;
-};
-
 struct SpacedPointTables {
     int32_t edge_point_count = 0;                     // shared by all entries, reset by every collection
     PointXY lord_points[9][SPACED_LORD_POINTS] = {};  // per entry slot 0..8 (slot 0: the invasion points)
     int32_t lord_point_count[9] = {};
     PointXY points[SPACED_POINTS] = {};
     int32_t point_count = 0;
-    WidePoint wide_points[WIDE_SPACED_POINTS] = {};
-    int32_t wide_point_count = 0;
 };
 
 extern SpacedPointTables g_spaced_points;

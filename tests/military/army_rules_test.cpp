@@ -20,6 +20,7 @@
 #include "missions/scenario.h"
 #include "missions/scenario_runtime.h"
 #include "net/game_facts.h"
+#include "net/game_sync.h"
 #include "net/net_session.h"
 #include "people/ai_states.h"
 #include "people/chimp_walk.h"
@@ -593,6 +594,80 @@ TEST_F(HerdRulesTest, ARestingPackSetsOffAtCountOneHundredFortyNine) {
         EXPECT_EQ(sent(), held == 0) << "count 149";
         EXPECT_EQ(rec(g).task, 0);
     }
+}
+
+// A cub born to a standing pack marks it to look for a route: the pack
+// searches on its next tick, not in the tick of the birth.
+TEST_F(HerdRulesTest, APackMarkedByABirthSearchesOnItsNextTick) {
+    const int32_t g = herd(ANIMAL_GROUP_WOLVES, 200, 200);
+    const int32_t members = rec(g).member_count;
+    rec(g).herd_max = 10;  // room for a cub
+    rec(g).regrow_counter = 499;
+    rec(g).task = 1;  // travelling: nothing else sends it anywhere
+    rec(g).task_ticks = 5;
+    ASSERT_EQ(rec(g).waypoint_count, 0);
+    g_random_table.value_a = 127;  // the birth's chance is taken
+    wolf_pack_tick(g);
+    EXPECT_EQ(rec(g).member_count, members + 1);
+    EXPECT_EQ(rec(g).started, 1) << "marked to search";
+    EXPECT_EQ(rec(g).waypoint_count, 0) << "no search in the tick of the birth";
+    wolf_pack_tick(g);
+    EXPECT_EQ(rec(g).started, 2);
+    EXPECT_GT(rec(g).waypoint_count, 0) << "the search on the next tick";
+}
+
+// Mission 38, of the economic campaign, keeps its bears as they are: no
+// bear is born there, while the chance brings one in the missions beside it
+// and in the military campaign's mission of the same number.
+TEST_F(HerdRulesTest, NoBearIsBornInMissionThirtyEight) {
+    struct Case {
+        int32_t mode, mission, born;
+    };
+    const Case cases[] = {
+        {GAME_MODE_ECONOMIC, 38, 0},
+        {GAME_MODE_ECONOMIC, 37, 1},
+        {GAME_MODE_MILITARY, 21, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mission);
+        tribe_table_clear();
+        g_chimp_manager.reset_manager();
+        g_game_facts.game_mode = k.mode;
+        g_game_facts.mission = k.mission;
+        const int32_t bear = herd(ANIMAL_GROUP_BEAR, 200, 200);
+        rec(bear).spawn_counter = 999;
+        g_random_table.value_a = 127;
+        EXPECT_EQ(bear_spawn_check(bear, 1000, MAX_BEARS, PERSON_BEAR), k.born);
+    }
+    g_game_facts.game_mode = GAME_MODE_MILITARY;
+    g_game_facts.mission = 0;
+}
+
+// The group table's construction: no group counted, high-water mark 1, no
+// move order counted and this machine's clock noted; the records stay as
+// they are, and the clock is no part of the synchronised state.
+TEST_F(ArmyRulesTest, TheGroupTablesConstructionNotesTheClockAndLeavesTheRecords) {
+    test::ScriptedHost host;
+    host.clock_ms = 123456;
+    set_host(&host);
+    TribeTable& tt = g_tribe_table;
+    tt.active_count = 7;
+    tt.high_water = 40;
+    tt.move_orders = 9;
+    tt.records[5].serial = 55;
+    tt.records[5].state = TRIBE_ACTIVE;
+    tribe_table_construct();
+    EXPECT_EQ(tt.active_count, 0);
+    EXPECT_EQ(tt.high_water, 1);
+    EXPECT_EQ(tt.move_orders, 0);
+    EXPECT_EQ(tt.construct_time, 123456u);
+    EXPECT_EQ(tt.records[5].serial, 55);
+    EXPECT_EQ(tt.records[5].state, TRIBE_ACTIVE);
+    const uint32_t sum = sync_state_checksum();
+    tt.construct_time = 999;
+    EXPECT_EQ(sync_state_checksum(), sum);
+    set_host(nullptr);
+    tribe_table_clear();
 }
 
 // Deer come back in the campaigns and in the custom scenarios, never in a

@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -473,6 +474,178 @@ TEST_F(SiegeMendsTest, TheShieldStepsInFrontOfItsEngineTowardTheCastleAndFacesIt
     g_tribe_table.records[engine].serial += 1;
     run_group_task(shield);
     EXPECT_EQ(rec(shield).task, SIEGE_TASK_WAIT);
+}
+
+// Two invasions that overlap: the second force sets out while the first
+// approaches the castle after its horn. Each force sounds its own attack
+// and does the first call's work of its approach once: one catapult site
+// each (each brings one catapult to build), and none built twice.
+TEST_F(WholeSiegeTest, TwoOverlappingInvasionsEachSoundTheirAttackAndBuildTheirCatapultOnce) {
+    build_castle(31u);
+    ASSERT_FALSE(HasFatalFailure());
+    const int32_t first = launch_force(4);
+    int32_t second = 0;
+    // The catapult sites each force placed (slot and serial), seen tick by
+    // tick while they stand.
+    std::map<int32_t, std::set<std::pair<int32_t, int32_t>>> sites;
+    auto note_sites = [&] {
+        for (int32_t b = 1; b < STRUCTURE_SLOTS; ++b) {
+            const Structure* s = g_structure_table.used(b);
+            if (s != nullptr && s->type == BUILDING_SIEGE_SITE_CATAPULT) sites[s->link].insert({b, s->serial});
+        }
+    };
+    int32_t tick = 1;
+    for (; tick <= 6000; ++tick) {
+        run_game_tick();
+        note_sites();
+        const SiegeAi& s = g_siege_ai;
+        // The second invasion arrives once the first has placed its site
+        // and still approaches.
+        if (second == 0 && !sites[first].empty() && s.force_state[first] == FORCE_APPROACH) {
+            second = launch_force(3);
+            ASSERT_NE(second, first);
+        }
+        if (second != 0 && s.force_state[first] >= FORCE_ASSAULT && s.force_state[second] >= FORCE_ASSAULT) break;
+    }
+    ASSERT_NE(second, 0) << "the first force never approached with its site placed";
+    ASSERT_LE(tick, 6000) << "the forces did not both reach the assault";
+    EXPECT_EQ(sites[first].size(), 1u) << "the first force's catapult sites";
+    EXPECT_EQ(sites[second].size(), 1u) << "the second force's catapult sites";
+    EXPECT_EQ(g_siege_ai.force_horn[first], 1);
+    EXPECT_EQ(g_siege_ai.force_horn[second], 1);
+}
+
+// A saved planner block of the time when one horn flag served every force
+// loads with that flag given to the forces in approach: the one whose
+// attack was sounded does not do its first call's work again. A block
+// written since keeps each force's own horn.
+TEST_F(SiegeMendsTest, AnOlderBlocksOneHornGoesToTheForcesInApproach) {
+    struct Case {
+        int32_t by_force, horn;
+        int32_t horns[3];  // forces 2, 3, 4 after the load
+    };
+    const Case cases[] = {
+        {0, 1, {1, 0, 0}},  // force 2 approaches, 3 launches, 4 prepares
+        {0, 0, {0, 0, 0}},
+        {1, 1, {0, 1, 0}},  // the force's own flags stay as they were saved
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.by_force * 10 + k.horn);
+        SiegeAi& s = g_siege_ai;
+        s.horns_by_force = k.by_force;
+        s.horn = k.horn;
+        s.force_state[2] = FORCE_APPROACH;
+        s.force_state[3] = FORCE_LAUNCH;
+        s.force_state[4] = FORCE_PREPARE;
+        s.force_horn[2] = 0;
+        s.force_horn[3] = k.by_force;  // an older block holds 0 here
+        s.force_horn[4] = 0;
+        siege_ai_loaded(150, 156);
+        EXPECT_EQ(s.force_horn[2], k.horns[0]);
+        EXPECT_EQ(s.force_horn[3], k.horns[1]);
+        EXPECT_EQ(s.force_horn[4], k.horns[2]);
+        EXPECT_EQ(s.horns_by_force, 1);
+    }
+    siege_ai_clear();
+    EXPECT_EQ(g_siege_ai.horns_by_force, 1) << "a new game's block";
+}
+
+// The lord's campground flood spaces its places into the camp table (the
+// sustain cycle's replan runs it), and the cycle sends the force's groups
+// to the camp: each claims a place of its own, walks there and takes
+// stance 2 as it nears it.
+TEST_F(SiegeMendsTest, GroupsSentToTheCampClaimTheFloodsPlacesAndReachThem) {
+    EntryPoint& entry = lords.game.entry_points[0];
+    entry.x = 120, entry.y = 120, entry.tile = test::tile(120, 120);
+    KeyBuilding& camp = lord1.key_buildings[KEY_BUILDING_CAMPGROUND];
+    camp.x = 170, camp.y = 170, camp.tile = test::tile(170, 170);
+    const int32_t force = siege_ai_new_force(OWNER, 1);
+    const int32_t a = group_of(TRIBE_KIND_MACEMEN, PERSON_MACEMAN, 3, 130, 130);
+    const int32_t b = group_of(TRIBE_KIND_SPEARMEN, PERSON_SPEARMAN, 3, 134, 130);
+    tick();  // the groups are counted for their force
+    // A place and a claim of an earlier flood.
+    g_siege_ai.camp_slots[0] = CampSlot{300, 300, 77, 0};
+    g_siege_ai.camp_slots[49] = CampSlot{310, 300, 0, 0};
+    g_siege_ai.force_state[force] = FORCE_SUSTAIN;
+    g_siege_ai.force_timer[force] = 399;
+    tick();  // the sustain cycle
+    ASSERT_EQ(rec(a).task, 7);
+    ASSERT_EQ(rec(b).task, 7);
+    const CampSlot* slots = g_siege_ai.camp_slots;
+    // The flood starts at the campground's point: the first place. The
+    // others lie within the flood's 10,000 tiles (fewer than 71 steps of
+    // four directions), none claimed yet.
+    EXPECT_EQ(slots[0].x, 170);
+    EXPECT_EQ(slots[0].y, 170);
+    int32_t places = 0;
+    for (int32_t i = 0; i < SIEGE_CAMP_SLOTS; ++i) {
+        if (slots[i].x == 0 && slots[i].y == 0) continue;
+        ++places;
+        EXPECT_EQ(slots[i].group, 0) << i;
+        EXPECT_LE(std::abs(slots[i].x - 170) + std::abs(slots[i].y - 170), 71) << i;
+    }
+    EXPECT_GT(places, 5);
+    EXPECT_FALSE(slots[49].x == 310 && slots[49].y == 300) << "no place of the flood before";
+    // Each place keeps the hundred tiles nearest to it (all those within 4
+    // steps) from being a place: no two lie closer than 5.
+    for (int32_t i = 0; i < places; ++i)
+        for (int32_t j = i + 1; j < places; ++j)
+            EXPECT_GE(std::max(std::abs(slots[i].x - slots[j].x), std::abs(slots[i].y - slots[j].y)), 5)
+                << i << " " << j;
+    // Due after 5 and 10 ticks; then on their way until the leaders stand
+    // at their places.
+    auto leader_at = [&](int32_t g, const CampSlot& c) {
+        const Chimp& l = g_chimp_manager.slots[rec(g).leader];
+        return std::abs(l.tile_x - c.x) <= 2 && std::abs(l.tile_y - c.y) <= 2;
+    };
+    int32_t t = 0;
+    for (; t < 2000; ++t) {
+        update_all_chimps();
+        tick();
+        if (rec(a).task == 8 && rec(b).task == 8 && leader_at(a, slots[0]) && leader_at(b, slots[1])) break;
+    }
+    ASSERT_LT(t, 2000) << "the groups did not reach their places: " << rec(a).task << " " << rec(b).task;
+    EXPECT_EQ(slots[0].group, a);
+    EXPECT_EQ(slots[1].group, b);
+    EXPECT_EQ(rec(a).stance, 2);
+    EXPECT_EQ(rec(b).stance, 2);
+}
+
+// A group sent to the camp claims the first free place among the first 49
+// slots; with those claimed it goes to the last slot's place unclaimed;
+// when the flood found fewer places than the table holds, to the last place
+// it found.
+TEST_F(SiegeMendsTest, AGroupBeyondTheClaimsGoesToTheLastPlace) {
+    struct Case {
+        int32_t places;   // slots 0.. with a place, 5 tiles apart
+        int32_t claimed;  // of them the first ones claimed
+        int32_t slot;     // the place the group goes to
+        bool claims;      // and claims
+    };
+    const Case cases[] = {
+        {50, 48, 48, true},   // the 49th slot is the last that is claimed
+        {50, 49, 49, false},  // the 50th is never claimed
+        {6, 6, 5, false},     // the last place found
+        {1, 1, 0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.places * 100 + k.claimed);
+        siege_ai_clear();
+        siege_ai_new_force(OWNER, 1);
+        for (int32_t i = 0; i < k.places; ++i)
+            g_siege_ai.camp_slots[i] = CampSlot{200, 100 + 5 * i, i < k.claimed ? 400 + i : 0, 0};
+        const int32_t g = group_of(TRIBE_KIND_MACEMEN, PERSON_MACEMAN, 2, 150, 150);
+        rec(g).task = 7;
+        rec(g).start_delay = 0;
+        rec(g).task_ticks = 0;
+        run_group_task(g);
+        EXPECT_EQ(rec(g).task, 8);
+        const Chimp& c = first_member(g);
+        EXPECT_LE(std::abs(c.order_x - 200) + std::abs(c.order_y - (100 + 5 * k.slot)), 2)
+            << c.order_x << "," << c.order_y;
+        for (int32_t i = 0; i < SIEGE_CAMP_SLOTS; ++i)
+            EXPECT_EQ(g_siege_ai.camp_slots[i].group == g, k.claims && i == k.slot) << i;
+    }
 }
 
 TEST_F(WholeSiegeTest, AForceBeforeACastleOutOfReachGoesHomeAfterThreeEmptyAssaultCycles) {

@@ -13,6 +13,9 @@
 #include "net/net_session.h"
 #include "people/chimps.h"
 #include "people/missile_kinds.h"
+#include "ui/editor/editor_tools.h"
+#include "ui/ingame/build_menu.h"
+#include "ui/screens.h"
 #include "world/editor_plants.h"
 #include "world/moat_tiles.h"
 #include "world/pitch_ditches.h"
@@ -622,6 +625,44 @@ TEST_F(BuildCommandsTest, WhatTheBuildMenuDoesNotOfferIsRefused) {
         deliver(CHORE_PLACE_OBJECT, 2, Payload().u8(2).u16(151).u16(151).u16(8).u8(MISSILE_KIND_BRAZIER).u8(0)));
     EXPECT_EQ(dropped(), counted + 1);
     g_scenario = held;
+}
+
+// The map editor places on its view for the lord of the keep tool last
+// chosen; a test run of the map (the game view) plays the lord that the
+// panel's lord buttons chose, and its placements are that lord's, as in
+// every other game. Back on the editor's view the keep tool's lord places
+// again.
+TEST_F(BuildCommandsTest, TheEditorsViewPlacesForTheKeepToolsLordATestRunForThePlayedLord) {
+    debug_free_build = 1;  // no cost: only the owner decides
+    g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
+    editor_tool_action(244);  // lord 5's keep tool
+    ASSERT_EQ(s.editor_owner, 5);
+    struct Case {
+        const char* what;
+        int32_t screen, lord_button, x;
+        int32_t owner;  // of the house placed
+    };
+    const Case cases[] = {
+        {"the editor's view", SCREEN_EDITOR_VIEW, -10, 150, 5},
+        {"a test run as lord 3", SCREEN_GAME, -12, 160, 3},
+        {"a test run as lord 1", SCREEN_GAME, -10, 170, 1},
+        {"the editor's view again, lord 3 chosen", SCREEN_EDITOR_VIEW, -12, 180, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_screen_state.screen = c.screen;
+        publish_game_facts();
+        panel_button_action(c.lord_button);
+        ASSERT_EQ(s.local_slot, -9 - c.lord_button);
+        issue(CHORE_PLACE_BUILDING, {c.x, 150, BUILD_CODE_HOUSE, footprint_side_of_code(BUILD_CODE_HOUSE), 0, 0});
+        const Structure* house = structure_at(m.building_id[test::tile(c.x + 1, 151)]);
+        ASSERT_NE(house, nullptr);
+        EXPECT_EQ(house->owner, c.owner);
+    }
+    EXPECT_EQ(dropped(), 0);
+    debug_free_build = 0;
+    g_screen_state.screen = SCREEN_GAME;
+    publish_game_facts();
 }
 
 // What the demolish pointer refuses is refused at the tick as well: a

@@ -168,6 +168,40 @@ TEST_F(GroupRecordChecks, ASavedGameWithAForgedGroupIsRefusedWhole) {
     EXPECT_EQ(g_tribe_table.records[GROUP].serial, 99);
 }
 
+// The group record's two words at 0x008, which its layout leaves unused,
+// carry a herd's alarm at a killed member and a wolf pack's hunger: the
+// chunk stores them there byte for byte, a saved game gives them back, and
+// a saved game holding 0 there, as the layout leaves them, loads and brings
+// a calm, sated pack.
+TEST_F(GroupRecordChecks, AHerdsAlarmAndAPacksHungerComeBackWithTheSavedGame) {
+    Tribe& pack = g_tribe_table.records[GROUP];
+    pack = patrolling_group();
+    pack.owner = 0;
+    pack.group_type = TRIBE_KIND_WOLVES;
+    pack.common_type = 0;
+    pack.member_killed = 1;
+    pack.pack_hunger = 2990;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&pack);
+    EXPECT_EQ(bytes[0x008] | bytes[0x009] << 8, 1);
+    EXPECT_EQ(bytes[0x00a] | bytes[0x00b] << 8, 2990);
+    std::vector<uint8_t> file;
+    auto reader = std::make_unique<SaveFileReader>();
+    ASSERT_EQ(reader->build_saved_game(g_save_chunk_table, file), SAVE_OK);
+    pack.member_killed = 0;
+    pack.pack_hunger = 5;
+    ASSERT_EQ(reader->load_saved_game_from(file.data(), file.size(), g_save_chunk_table), SAVE_OK);
+    EXPECT_EQ(g_tribe_table.records[GROUP].member_killed, 1);
+    EXPECT_EQ(g_tribe_table.records[GROUP].pack_hunger, 2990);
+
+    g_tribe_table.records[GROUP].member_killed = 0;
+    g_tribe_table.records[GROUP].pack_hunger = 0;
+    ASSERT_EQ(reader->build_saved_game(g_save_chunk_table, file), SAVE_OK);
+    g_tribe_table.records[GROUP].pack_hunger = 77;
+    ASSERT_EQ(reader->load_saved_game_from(file.data(), file.size(), g_save_chunk_table), SAVE_OK);
+    EXPECT_EQ(g_tribe_table.records[GROUP].member_killed, 0);
+    EXPECT_EQ(g_tribe_table.records[GROUP].pack_hunger, 0);
+}
+
 // The host's copy of a group record in a resynchronisation: a forged one
 // is refused (the command dropped, the record unchanged), a sound one is
 // applied.

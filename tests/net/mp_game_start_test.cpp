@@ -204,6 +204,52 @@ TEST_F(MultiplayerStartTest, ThreePlayersTakeTheFirstThreeKeepsAndTheFourthLordL
     EXPECT_EQ(g_game_facts.mission, 24);  // 22 + level 2
 }
 
+// The start takes the game's first sync sums on every machine and sends
+// the host their summary (the arrival margin, the total and the tick they
+// were taken at), also after a game whose new host skipped its checks; the
+// host stores it under the sender's slot.
+TEST_F(MultiplayerStartTest, TheStartSendsTheHostTheSummaryOfItsFirstSums) {
+    struct Sent {
+        int32_t type;
+        std::vector<uint8_t> bytes;
+    };
+    static std::vector<Sent> sent;
+    sent.clear();
+    write_map();
+    NetSession& net = g_net_session;
+    // A new session starts with no skip; the skip a new host set in the
+    // game before does not hold back this game's first check either.
+    net.sync_skip_count = 2;
+    three_players(2);
+    EXPECT_EQ(net.sync_skip_count, 0);
+    net.packet_sink = [](void*, int32_t type, int32_t, const uint8_t* payload, int32_t length, int32_t) {
+        sent.push_back({type, std::vector<uint8_t>(payload, payload + length)});
+    };
+    net.sync_skip_count = 2;
+    ASSERT_EQ(start_multiplayer_game(), 1);
+    net.packet_sink = nullptr;
+    EXPECT_EQ(net.sync_skip_count, 0);
+    ASSERT_NE(net.sync_total[2], 0) << "the sums were taken";
+    const Sent* summary = nullptr;
+    for (const Sent& p : sent)
+        if (p.type == CHORE_SYNC_SUMMARY) summary = &p;
+    ASSERT_NE(summary, nullptr);
+    ASSERT_EQ(summary->bytes.size(), 10u);
+    int32_t total = 0, tick = 0;
+    std::memcpy(&total, summary->bytes.data() + 2, 4);
+    std::memcpy(&tick, summary->bytes.data() + 6, 4);
+    EXPECT_EQ(total, net.sync_total[2]);
+    EXPECT_EQ(tick, net.sync_tick[2]);
+    // At the host (slot 1), it stands under slot 2.
+    const int32_t taken_total = net.sync_total[2], taken_tick = net.sync_tick[2];
+    net.local_slot = 1;
+    net.is_host = 1;
+    net.sync_total[2] = net.sync_tick[2] = 0;
+    ASSERT_EQ(net.receive_chore(CHORE_SYNC_SUMMARY, 12, 0, summary->bytes.data(), 10), 1);
+    EXPECT_EQ(net.sync_total[2], taken_total);
+    EXPECT_EQ(net.sync_tick[2], taken_tick);
+}
+
 // The game's start marks its players in the results figures before it
 // loads the map; the map's own session block (saved with it) is not this
 // game's: the marks and cleared figures stay.

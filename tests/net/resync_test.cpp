@@ -3,6 +3,7 @@
 // checks of every resynchronisation command a peer sends, and the time-outs
 // of the host's waits on an injected clock.
 #include "buildings/game_tick.h"
+#include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "net/chore_types.h"
 #include "net/game_sync.h"
@@ -11,6 +12,8 @@
 #include "net/state_list.h"
 #include "platform/core/math_scratch.h"
 #include "people/chimps.h"
+#include "platform/core/random_table.h"
+#include "world/vegetation.h"
 #include "world/world_map.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +33,14 @@ struct Sent {
     int32_t type;
     int32_t tick;
     int32_t length;
+    std::vector<uint8_t> bytes;
 };
 
 std::vector<Sent> g_sent;
 uint32_t g_now = 1000;
 
-void record(void*, int32_t type, int32_t tick, const uint8_t*, int32_t length, int32_t) {
-    g_sent.push_back({type, tick, length});
+void record(void*, int32_t type, int32_t tick, const uint8_t* payload, int32_t length, int32_t) {
+    g_sent.push_back({type, tick, length, std::vector<uint8_t>(payload, payload + length)});
 }
 uint32_t fake_clock() { return g_now; }
 
@@ -446,6 +450,119 @@ TEST_F(ResyncTest, ANewHostSkipsTwoSyncChecksOnceItsRepairIsDone) {
         EXPECT_EQ(s.sync_skip_count, c.skip) << c.host << c.migrated;
         EXPECT_EQ(s.migration_skip, 0) << c.host << c.migrated;
     }
+}
+
+// The globals as the host sends them: each at its place of the 64 bytes
+// (the serial counter +0, the random table's two last values +4 and +6,
+// its cursors +8 and +12, nothing from +16 to +27, the wind's seven words
+// of the plant table's header +28 to +55, the tick +56, the tick within
+// the week +60), with no field past the record. A client whose globals all
+// differ takes every one of them at the splinter's tick: after the
+// rebuild that follows on both machines (which draws from the random
+// table), its globals are the host's.
+TEST_F(ResyncTest, TheGlobalsTravelAtTheirPlacesAndAClientTakesEveryOne) {
+    RandomTable& random = g_random_table;
+    Vegetation& v = g_vegetation;
+    const int32_t wind[7] = {2, 17, 9, 1, 0, 1, 0};
+    serial_counter = 0x12345;
+    random.value_b = 0x1111;
+    random.value_a = 0x2222;
+    random.cursor_a = 1234;
+    random.cursor_b = 5678;
+    std::memcpy(&v.wind_level, wind, sizeof wind);
+    g_lords_state.phase = 151;
+    as_host(SYNC_STATE_SENDING);
+    NetSession& s = g_net_session;
+    s.ring.chore_io_overrun = 0;
+    ASSERT_EQ(s.queue_chore(CHORE_RESYNC_GLOBALS), 1);
+    EXPECT_EQ(s.ring.chore_io_overrun, 0);
+    EXPECT_EQ(s.sync_state, SYNC_STATE_ARRIVED);
+    const ResyncGlobals host = resync_globals_now();
+    ASSERT_EQ(count_sent(CHORE_RESYNC_GLOBALS), 1);
+    const std::vector<uint8_t> bytes = g_sent.back().bytes;
+    ASSERT_EQ(bytes.size(), 64u);
+    auto word = [&](int32_t at) {
+        int32_t w = 0;
+        std::memcpy(&w, bytes.data() + at, 4);
+        return w;
+    };
+    EXPECT_EQ(word(0), 0x12345);
+    EXPECT_EQ(word(4), 0x22221111);
+    EXPECT_EQ(word(8), 1234);
+    EXPECT_EQ(word(12), 5678);
+    EXPECT_EQ(word(16), 0);
+    EXPECT_EQ(word(20), 0);
+    EXPECT_EQ(word(24), 0);
+    for (int32_t k = 0; k < 7; ++k) EXPECT_EQ(word(28 + 4 * k), wind[k]) << k;
+    EXPECT_EQ(word(56), 4321);
+    EXPECT_EQ(word(60), 151);
+
+    // The client's world: every global otherwise, the tick the same.
+    serial_counter = 99;
+    random.value_b = 7;
+    random.value_a = 8;
+    random.cursor_a = 1;
+    random.cursor_b = 2;
+    const int32_t calm[7] = {0, 3, 32, 0, 0, 0, 1};
+    std::memcpy(&v.wind_level, calm, sizeof calm);
+    g_lords_state.phase = 12;
+    as_client(SYNC_STATE_SENDING);
+    s.ring.chore_io_overrun = 0;
+    ASSERT_EQ(s.receive_chore(CHORE_RESYNC_GLOBALS, HOST_ID, 0, bytes.data(), 64), 1);
+    EXPECT_EQ(s.ring.chore_io_overrun, 0);
+    EXPECT_EQ(g_resync.refused, 0);
+    EXPECT_EQ(g_resync.globals_applied, 1);
+    EXPECT_EQ(s.sync_state, SYNC_STATE_ARRIVED);
+    const ResyncGlobals client = resync_globals_now();
+    EXPECT_EQ(client.serial, 0x12345);
+    EXPECT_EQ(client.random_values[0], host.random_values[0]);
+    EXPECT_EQ(client.random_values[1], host.random_values[1]);
+    EXPECT_EQ(client.random_cursors[0], host.random_cursors[0]);
+    EXPECT_EQ(client.random_cursors[1], 5678);
+    EXPECT_EQ(std::memcmp(client.plant_header, wind, sizeof wind), 0);
+    EXPECT_EQ(client.tick, 4321);
+    EXPECT_EQ(client.week_tick, 151);
+    EXPECT_EQ(std::memcmp(&client, &host, sizeof host), 0);
+}
+
+// Globals whose values would index past their tables are refused whole,
+// as the other records are: a cursor past the random table's 20,000
+// values, a negative random value, a week tick of 200, a wind step past
+// the sway table's 40 steps, a wind level of 3, the serial counter 0.
+TEST_F(ResyncTest, GlobalsOutsideTheirTablesAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* what;
+        int32_t at, value;
+    };
+    const Case cases[] = {
+        {"a first cursor of 20,000", 8, 20000}, {"a second cursor of -1", 12, -1},
+        {"a negative random value", 4, 0x8000}, {"a week tick of 200", 60, 200},
+        {"a wind step of 40", 32, 40},          {"a wind level of 3", 28, 3},
+        {"the serial counter 0", 0, 0},
+    };
+    as_client(SYNC_STATE_SENDING);
+    NetSession& s = g_net_session;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint8_t payload[64] = {};
+        const int32_t serial = 500, tick = tick_counter;
+        std::memcpy(payload, &serial, 4);
+        std::memcpy(payload + 56, &tick, 4);
+        std::memcpy(payload + c.at, &c.value, 4);
+        const int32_t before = world_sum(), dropped = s.ring.dropped_chore_count;
+        s.receive_chore(CHORE_RESYNC_GLOBALS, HOST_ID, 0, payload, 64);
+        EXPECT_EQ(s.ring.dropped_chore_count, dropped + 1);
+        EXPECT_EQ(world_sum(), before);
+        EXPECT_EQ(s.sync_state, SYNC_STATE_SENDING);
+    }
+    // The same record within its tables is taken.
+    uint8_t payload[64] = {};
+    const int32_t serial = 500, tick = tick_counter;
+    std::memcpy(payload, &serial, 4);
+    std::memcpy(payload + 56, &tick, 4);
+    ASSERT_EQ(s.receive_chore(CHORE_RESYNC_GLOBALS, HOST_ID, 0, payload, 64), 1);
+    EXPECT_EQ(serial_counter, 500);
+    EXPECT_EQ(s.sync_state, SYNC_STATE_ARRIVED);
 }
 
 TEST_F(ResyncTest, TheCommandsCarryTheRecordsWhole) {

@@ -687,6 +687,10 @@ void set_gait(Chimp& c, const TroopProfile& p) {
 }
 
 // At the target: moat work for the moat task, else the hacking.
+// Next to his target: the moat task's worker fills the moat tile he was
+// sent to; every other troop strikes it. A troop without moat work under
+// the moat task (a crossbowman of a group on the planner's Moat task) has
+// no fill state of his own and strikes as under any other task.
 bool contact(int32_t slot, Chimp& c, const TroopProfile& p) {
     if (g_chimp_manager.check_target_next_to(slot) <= 0) return false;
     if (c.task == TASK_MOAT && p.moat_work) {

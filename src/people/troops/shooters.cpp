@@ -423,10 +423,12 @@ void release(int32_t slot, Chimp& c) {
         launch_missile(slot, shooter_shot_kind(c.type, true, burning, ditch), c.aim_x, c.aim_y, c.aim_z + 30);
     } else {
         aim_shot_at_chimp(slot, -1, 200);
+        // A ditch is struck at its own tile's ground, wherever the scatter
+        // took the aim point.
         int32_t height = c.aim_z + 30;
         if (ditch) {
-            const int32_t t = tile_at(c.aim_x / 8, c.aim_y / 8);
-            if (t >= 0) height = g_world_map.height[t] + 4;
+            const PitchDitch* d = target_ditch(c);
+            if (d != nullptr && d->tile >= 0 && d->tile < MAP_TILES) height = g_world_map.height[d->tile] + 4;
         }
         launch_missile(slot, shooter_shot_kind(c.type, false, burning, ditch), c.aim_x, c.aim_y, height);
     }

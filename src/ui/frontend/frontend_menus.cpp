@@ -423,6 +423,7 @@ void builder_enter(int32_t screen) {
     // No map is being edited here: none ready, none with changes to lose.
     map_ready = 0;
     map_modified = 0;
+    g_game_facts.editor_scenario_map = 0;
     g_game_facts.mission = 0;
     g_game_facts.game_mode = GAME_MODE_MAP_EDITOR;
     mark_local_slot_present();
@@ -563,6 +564,8 @@ void builder_menu_action(int32_t user_id) {
             new_map_reset();
             mission22_from_editor = 0;
             new_map_kind = user_id == 2 ? NEW_MAP_LANDSCAPE : NEW_MAP_SCENARIO;
+            // A scenario map offers the keep of its scenarios alone.
+            g_game_facts.editor_scenario_map = new_map_kind == NEW_MAP_SCENARIO ? 1 : 0;
             set_screen(SCREEN_NEW_MAP_SIZE, 0);
             reset_lord_colours();
             break;

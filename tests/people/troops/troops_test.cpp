@@ -18,6 +18,7 @@
 #include "buildings/building_types.h"
 #include "net/game_sync.h"
 #include "world/moat_tiles.h"
+#include "world/pitch_ditches.h"
 #include "world/region_links.h"
 #include "world/tile_flags.h"
 #include "world/tile_searcher.h"
@@ -447,6 +448,69 @@ TEST_F(Troops, ArchersShootArrowsAndBurningArrowsByABrazier) {
     EXPECT_EQ(shooter_shot_kind(PERSON_CROSSBOWMAN, true, true, false), MISSILE_KIND_BOLT);
     EXPECT_EQ(shooter_shot_kind(PERSON_ARCHER, false, true, true), MISSILE_KIND_DITCH_ARROW);
     EXPECT_EQ(shooter_shot_kind(PERSON_ARCHER, false, false, false), MISSILE_KIND_SHORT_ARROW);
+}
+
+// An archer's arrow at a pitch ditch flies at the ditch's own ground, 4
+// above it, wherever the scatter of the shot takes its aim point.
+TEST_F(Troops, AnArrowAtAPitchDitchFliesAtTheDitchsOwnGround) {
+    WorldMap& m = g_world_map;
+    const int32_t ditch = add_pitch_ditch(2, 160, 150);
+    ASSERT_GT(ditch, 0);
+    m.pitch_ditches.entries[ditch].stage = 1;  // ready, not yet burning
+    m.height[tile(160, 150)] = 48;             // the ground around it lies at 8
+    const int32_t archer = troop(PERSON_ARCHER, 150, 150, 1);
+    Chimp& c = at(archer);
+    c.target_type = TARGET_PITCH_DITCH;
+    c.target_building = static_cast<int16_t>(ditch);
+    c.shot_target = -1;
+    c.aim_x = 160 * 8 + 4;
+    c.aim_y = 150 * 8 + 4;
+    c.aim_z = 48;
+    c.anim_frame_no = 0;
+    c.ai_status = SHOOTER_SHOOT;
+    const Missile* arrow = nullptr;
+    for (int32_t t = 0; t < 40 && arrow == nullptr; ++t) {
+        ticks(1);
+        for (int32_t k = 1; k < MISSILE_SLOTS && arrow == nullptr; ++k)
+            if (missile(k).state != MISSILE_FREE && missile(k).owner == 1) arrow = &missile(k);
+    }
+    ASSERT_NE(arrow, nullptr) << "no arrow left the bow";
+    // The scatter took the aim off the ditch's tile: the flight's end says
+    // which height the shot took.
+    ASSERT_NE(tile(arrow->target[0] / 8, arrow->target[1] / 8), tile(160, 150));
+    EXPECT_EQ(arrow->target[2], 48 + 4);
+}
+
+// Next to the tile he was sent to under the planner's Moat task, an archer
+// fills the moat (125, with its moat entry); a crossbowman, who does no
+// moat work and has no fill state, strikes it as under any other task
+// (107).
+TEST_F(Troops, UnderTheMoatTaskTheArcherFillsAndTheCrossbowmanStrikes) {
+    WorldMap& m = g_world_map;
+    const int32_t entry = add_moat_tile(m, 2, 151, 150, 0);
+    ASSERT_GT(entry, 0);
+    m.tile_flags[tile(151, 150)] |= TILE_MOAT;
+    struct Case {
+        int32_t type, state, walking;
+    };
+    for (const Case& k : {Case{PERSON_ARCHER, AI_FILL_MOAT, ARCHER_WALKING},
+                          Case{PERSON_CROSSBOWMAN, AI_HACK_STRUCTURE, CROSSBOWMAN_WALKING}}) {
+        SCOPED_TRACE(k.type);
+        g_chimp_manager.clear_all_chimps();
+        const int32_t p = troop(k.type, 150, 150, 1);
+        Chimp& c = at(p);
+        c.task = 1015;
+        c.target_tile = tile(151, 150);
+        c.target_x = 151;
+        c.target_y = 150;
+        c.sub_step = 8;
+        c.ai_status = static_cast<int16_t>(k.walking);
+        ticks(1);
+        EXPECT_EQ(c.ai_status, k.state);
+        if (k.state == AI_FILL_MOAT) {
+            EXPECT_EQ(c.moat_entry, entry);
+        }
+    }
 }
 
 TEST_F(Troops, AnArcherOnATowerMovesToTheSideFacingHisTargetAndShoots) {
