@@ -370,6 +370,9 @@ class ShellScanner:
                 return  # "$PROGRAM", "$check": the build's own programs and scripts
             name = w.text
             rest = [x[0] for x in words[1:]]
+            if FD_VARIABLE_RE.match(name):
+                words = words[1:]  # "exec {fd}>FILE": the file's descriptor goes to the variable
+                continue
             if name in ("exec", "nohup", "nice", "setsid", "stdbuf", "builtin"):
                 words = words[1:]
                 while words and words[0][0].text.startswith("-"):
@@ -433,6 +436,8 @@ def shell_needs(path, rel, needs):
 
 
 SHARED_FUNCTIONS = set()
+# A redirection's descriptor named by a variable ({fd}>FILE), not a command.
+FD_VARIABLE_RE = re.compile(r"^\{[A-Za-z_][A-Za-z0-9_]*\}$")
 
 
 def python_needs(path, rel, needs):
