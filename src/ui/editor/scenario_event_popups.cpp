@@ -199,8 +199,8 @@ Widget g_invasion_table[] = {
     VK_TROOP(15),
     {WIDGET_HSLIDER, 250, 350, 300, 18, nullptr, 0, nullptr, 10, WIDGET_STYLE_SLIDER, 0, editor_repeat_slider,
      editor_repeat_slider_draw},
-    {B, 24, 410, 130, 30, editor_invasion_action, EDITOR_BUTTON_DELETE, button_draw, 0, C},
-    {B, 560, 410, 130, 30, editor_invasion_action, EDITOR_BUTTON_OK, button_draw, 0, C},
+    {B, 24, 402, 130, 30, editor_invasion_action, EDITOR_BUTTON_DELETE, button_draw, 0, C},
+    {B, 560, 402, 130, 30, editor_invasion_action, EDITOR_BUTTON_OK, button_draw, 0, C},
     {},
 };
 #undef VK_TROOP
@@ -285,11 +285,11 @@ void message_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     { B, x, y, w, h, editor_message_filter_action, id, editor_message_filter_draw, 0, C }
 // The speaker filter of the message popups: the two categories and the
 // four advisers' or lords' buttons in a row, the lords' portraits under them
-// with the moods beside.
+// with the moods beside; all inside the window's frame.
 #define VK_FILTER_BUTTONS(dy)                                                                             \
     VK_FILTER(24, 80 - (dy), 120, 26, FILTER_ADVISERS), VK_FILTER(150, 80 - (dy), 120, 26, FILTER_LORDS), \
-        VK_FILTER(290, 80 - (dy), 100, 26, 9), VK_FILTER(395, 80 - (dy), 100, 26, 10),                    \
-        VK_FILTER(500, 80 - (dy), 100, 26, 11), VK_FILTER(605, 80 - (dy), 100, 26, 12),                   \
+        VK_FILTER(290, 80 - (dy), 96, 26, 9), VK_FILTER(388, 80 - (dy), 96, 26, 10),                      \
+        VK_FILTER(486, 80 - (dy), 96, 26, 11), VK_FILTER(584, 80 - (dy), 96, 26, 12),                     \
         VK_FILTER(24, 116 - (dy), 100, 100, 1009), VK_FILTER(130, 116 - (dy), 100, 100, 1010),            \
         VK_FILTER(236, 116 - (dy), 100, 100, 1011), VK_FILTER(342, 116 - (dy), 100, 100, 1012),           \
         VK_FILTER(470, 116 - (dy), 110, 22, 13), VK_FILTER(470, 142 - (dy), 110, 22, 14),                 \
@@ -483,10 +483,10 @@ Widget g_conditions_table[] = {
     VK_RIGHT(22, 8),
     VK_RIGHT(23, 9),
     VK_SLOT(39, 366, 50),
-    {B, 24, 460, 200, 30, trigger_condition_editor_action, CONDITION_BUTTON_PARAMETER, condition_draw, 0, C},
-    {B, 240, 460, 330, 30, trigger_condition_editor_action, CONDITION_BUTTON_ALL, condition_draw, 0, C},
-    {B, 24, 500, 130, 30, trigger_condition_editor_action, EDITOR_BUTTON_DELETE, condition_draw, 0, C},
-    {B, 560, 500, 130, 30, trigger_condition_editor_action, EDITOR_BUTTON_OK, condition_draw, 0, C},
+    {B, 24, 456, 200, 30, trigger_condition_editor_action, CONDITION_BUTTON_PARAMETER, condition_draw, 0, C},
+    {B, 240, 456, 330, 30, trigger_condition_editor_action, CONDITION_BUTTON_ALL, condition_draw, 0, C},
+    {B, 24, 494, 130, 30, trigger_condition_editor_action, EDITOR_BUTTON_DELETE, condition_draw, 0, C},
+    {B, 560, 494, 130, 30, trigger_condition_editor_action, EDITOR_BUTTON_OK, condition_draw, 0, C},
     {},
 };
 #undef VK_LEFT
@@ -575,7 +575,7 @@ Widget g_actions_table[] = {
      trigger_repeat_slider_draw},
     {WIDGET_HSLIDER, 250, 430, 300, 18, nullptr, 1, nullptr, 10, WIDGET_STYLE_SLIDER, 0, trigger_repeat_slider,
      trigger_repeat_slider_draw},
-    {B, 600, 500, 130, 30, trigger_action_editor_action, EDITOR_BUTTON_OK, action_draw, 0, C},
+    {B, 600, 494, 130, 30, trigger_action_editor_action, EDITOR_BUTTON_OK, action_draw, 0, C},
     {},
 };
 #undef VK_ACTION

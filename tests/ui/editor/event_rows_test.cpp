@@ -1,9 +1,10 @@
-// The scenario editor's event rows as they are drawn: the event list's
-// month (the short form, text group 1 item month) and year columns, and the
-// message lists' rows cut where the text would pass the column's width and
-// 102 pixels more (457). Drawn with glyphs of the test's own, 6 pixels wide
-// with an advance of 7 in every font, through the screen's and the popups'
-// own drawing passes.
+// The scenario editor's event rows and popups as they are drawn: the event
+// list's month (the short form, text group 1 item month) and year columns,
+// the month buttons' names in full, the message lists' rows cut where the
+// text would pass the column's width and 102 pixels more (457), every
+// popup's controls inside its frame, and each condition slot's label. Drawn
+// with glyphs of the test's own, 6 pixels wide with an advance of 7 in every
+// font, through the screen's and the popups' own drawing passes.
 #include "../../../tools/datakit/text_table_image.h"
 #include "../../platform/sprites/sprite_fixture.h"
 
@@ -144,13 +145,93 @@ TEST_F(EventRowsTest, TheListShowsEachMonthsShortFormBeforeTheYear) {
     }
 }
 
+// The month buttons show the month's name in full (text group 1, item
+// month + 12): the start date's on the main page (150 x 30 at (20, 110)) and
+// a trigger's in its popup (90 x 28 at (104, 40)), each centred in its
+// button.
+TEST_F(EventRowsTest, TheMonthButtonsShowTheMonthsNameInFull) {
+    g_scenario.start_month = 1;
+    draw_screen();
+    struct Case {
+        const char* what;
+        int32_t x, y, w, h, month;
+    };
+    const auto check = [](const Case& c) {
+        SCOPED_TRACE(c.what);
+        const Extent e = ink(c.x, c.x + c.w - 1, c.y, c.y + c.h - 1);
+        const std::string name = get_text(TEXT_GROUP_MONTHS, 12 + c.month);
+        const int32_t width = ADVANCE * static_cast<int32_t>(name.size());
+        EXPECT_EQ(e.right - e.left + 1, width - (ADVANCE - GLYPH_WIDTH)) << name;
+        EXPECT_EQ(e.left, c.x + (c.w - width) / 2) << name;
+    };
+    check(Case{"the start date", 20, 110, 150, 30, 1});
+    editor_open_new_event(EVENT_TRIGGER, 1066);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_EDITOR_TRIGGER_EVENT);
+    ScenarioEvent* e = editor_event();
+    ASSERT_NE(e, nullptr);
+    e->month = 8;
+    fx.clear(0);
+    draw_popup(g_popup_main);
+    const WidgetList& list = *g_popup_main.shown.list;
+    check(Case{"the trigger's date", list.origin_x + 104, list.origin_y + 40, 90, 28, 8});
+}
+
+// Every control of the event popups lies inside its window's frame: the
+// frame is drawn of 24-pixel pieces over the window (its size rounded up to
+// whole pieces), so the inside runs from 24 to the size less 24.
+TEST_F(EventRowsTest, EveryControlOfTheEventPopupsIsInsideItsFrame) {
+    draw_screen();
+    for (const int32_t popup :
+         {POPUP_EDITOR_INVASION, POPUP_EDITOR_MESSAGE_EVENT, POPUP_EDITOR_MESSAGE_EDIT, POPUP_EDITOR_MESSAGE_PICKER,
+          POPUP_EDITOR_TRIGGER_EVENT, POPUP_EDITOR_CONDITIONS, POPUP_EDITOR_ACTIONS}) {
+        SCOPED_TRACE(popup);
+        open_popup(g_popup_main, POPUP_NONE, 0);
+        open_popup(g_popup_main, popup, 0);
+        ASSERT_EQ(g_popup_main.open_id, popup);
+        const PopupTemplate& t = g_popup_main.shown;
+        ASSERT_NE(t.list, nullptr);
+        const int32_t right = (t.width + 23) / 24 * 24 - 24, bottom = (t.height + 23) / 24 * 24 - 24;
+        for (const Widget* w = t.list->table; w->kind != WIDGET_END; ++w) {
+            if (w->kind == WIDGET_FRAME || w->width == 0) continue;
+            SCOPED_TRACE("control " + std::to_string(w->user_id) + " at " + std::to_string(w->x) + "," +
+                         std::to_string(w->y));
+            EXPECT_GE(w->x, 24);
+            EXPECT_GE(w->y, 24);
+            EXPECT_LE(w->x + w->width, right);
+            EXPECT_LE(w->y + w->height, bottom);
+        }
+    }
+}
+
+// Each offered condition slot's label is text 199 item = its button's
+// number: slots 0..15 from 106, the four goods slots (food, weapons,
+// materials and the second weapons count) sharing 113, slots 20..23 on
+// 124..127, the countdown on 122; each is a text of the kit.
+TEST(EventRowsLabels, EachConditionSlotHasItsLabel) {
+    struct Case {
+        int32_t slot, item;
+    };
+    for (const Case& c : {Case{0, 106},  Case{1, 107},  Case{2, 108},  Case{3, 109},  Case{4, 110},  Case{5, 113},
+                          Case{6, 113},  Case{7, 113},  Case{8, 114},  Case{9, 115},  Case{10, 116}, Case{11, 117},
+                          Case{12, 118}, Case{13, 119}, Case{14, 120}, Case{15, 121}, Case{17, 113}, Case{20, 124},
+                          Case{21, 125}, Case{22, 126}, Case{23, 127}, Case{39, 122}}) {
+        EXPECT_EQ(editor_condition_label(c.slot), c.item) << "slot " << c.slot;
+        const std::string text = datakit::text_of_item(199, c.item);
+        EXPECT_FALSE(text.empty() || text == datakit::TEXT_TABLE_BLANK) << "slot " << c.slot;
+    }
+    EXPECT_STREQ(datakit::text_of_item(199, 113), "Goods in store");
+    EXPECT_STREQ(datakit::text_of_item(199, 110), "Gold");
+}
+
 // A message longer than the rows: the message popup's rows (480 wide) and
 // the picker's (570 wide) show its text from 4 pixels into the row and stop
 // before the first character that would pass 355 + 102 = 457 pixels.
 TEST_F(EventRowsTest, MessageRowsAreCutAt457Pixels) {
     std::vector<uint8_t> lib;
     library_word(lib, 1);
-    const std::u16string text(120, u'm');
+    // A blank (3 pixels in font 18), then characters of 7: the blank and 64
+    // of them take 451 pixels, one more 458, past the 457.
+    const std::u16string text = u" " + std::u16string(120, u'm');
     library_word(lib, SPEAKER_CIVIL);
     library_word(lib, 1);
     library_word(lib, 0);
@@ -162,8 +243,10 @@ TEST_F(EventRowsTest, MessageRowsAreCutAt457Pixels) {
     lib.push_back(0);
     lib.push_back(0);
     ASSERT_TRUE(g_message_library.load_from(lib.data(), lib.size(), "test.mlb"));
-    // The characters of the first 457 pixels: each takes 7.
-    const int32_t shown = 457 / ADVANCE;
+    const int32_t blank = g_text_system.font_glyph_width(18, ' ');
+    ASSERT_EQ(blank, 3);
+    // The characters after the blank within the first 457 pixels: each takes 7.
+    const int32_t shown = (457 - blank) / ADVANCE;
     struct Case {
         const char* what;
         int32_t popup;
@@ -186,8 +269,8 @@ TEST_F(EventRowsTest, MessageRowsAreCutAt457Pixels) {
         const int32_t x = g_popup_main.shown.x + 24, y = g_popup_main.shown.y + list_y;
         const Extent row = ink(x, x + 570, y, y + 17);
         ASSERT_FALSE(row.empty());
-        EXPECT_EQ(row.left, x + 4);
-        EXPECT_EQ(row.right, x + 4 + ADVANCE * shown - (ADVANCE - GLYPH_WIDTH) - 1);
+        EXPECT_EQ(row.left, x + 4 + blank);
+        EXPECT_EQ(row.right, x + 4 + blank + ADVANCE * shown - (ADVANCE - GLYPH_WIDTH) - 1);
         EXPECT_LE(row.right, x + 4 + 457);
     }
 }
