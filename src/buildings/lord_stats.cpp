@@ -186,7 +186,7 @@ DebugStatsValues collect_debug_stats(int32_t lord_no) {
 
 int32_t debug_stats_value_x(int32_t label_x) {
     // Labels at x + 4, x + 152 and x + 302; their values at x + 14, x + 164
-    // and x + 314.
+    // and x + 314, each past its label as the text run goes on.
     switch (label_x) {
         case 4: return 14;
         case 152: return 164;
@@ -197,17 +197,27 @@ int32_t debug_stats_value_x(int32_t label_x) {
 
 namespace {
 constexpr int32_t PAGE_COLOUR = 0xffff, HITS_COLOUR = 33023;
+constexpr int32_t PAGE_FONT = 18;
 }  // namespace
 
 std::vector<DebugPageItem> lay_out_debug_stats_page(const DebugStatsValues& v, int32_t x, int32_t y) {
+    // The page's labels are each followed by their numbers: a label starts
+    // a run of text at its column, and a number goes on with the run from
+    // its value column (10 or 12 pixels right of the label's), that is, past
+    // the label's end by those pixels. The eight enemy hits go on with the
+    // same run 20 pixels apart.
+    TextSystem& t = g_text_system;
     std::vector<DebugPageItem> out;
     out.reserve(64);
     int32_t line = y + 14;
+    int32_t run = 0;  // the width of the line's run so far
     auto label = [&](int32_t column, std::string text, int32_t colour = PAGE_COLOUR) {
+        run = t.text_width(text.c_str(), PAGE_FONT);
         out.push_back({x + column, line, colour, false, 0, std::move(text)});
     };
     auto number = [&](int32_t column, int32_t n, int32_t colour = PAGE_COLOUR) {
-        out.push_back({x + column, line, colour, true, n, {}});
+        out.push_back({x + column + run, line, colour, true, n, {}});
+        run += t.number_width(n, PAGE_FONT);
     };
     auto item = [&](int32_t column, const char* text, int32_t n) {
         label(column, text);
@@ -260,6 +270,11 @@ std::vector<DebugPageItem> lay_out_debug_stats_page(const DebugStatsValues& v, i
     next();
     item(4, "Spreads: ", v.spreads);
     item(152, "Mini spreads: ", v.mini_spreads);
+    // The missiles' high-water mark, the fourth limit of the line of the
+    // persons' and buildings' limits below, has no column left on that line
+    // within the window's 400 pixels, nor a line under the limits within its
+    // height: it takes the free third column here.
+    item(302, "FlLim: ", v.missile_limit);
     next();
     label(4, "Enemy hit: ", HITS_COLOUR);
     for (int32_t i = 0; i < 8; ++i) number(14 + 20 * i, v.enemy_hits[i], HITS_COLOUR);
@@ -267,8 +282,6 @@ std::vector<DebugPageItem> lay_out_debug_stats_page(const DebugStatsValues& v, i
     item(4, "Troops: ", v.troops);
     item(152, "ChLim: ", v.chimp_limit);
     item(302, "StLim: ", v.structure_limit);
-    label(390, "FlLim: ");
-    number(400, v.missile_limit);
     next();
     item(4, "MoLim: ", v.moat_limit);
     item(152, "OrLim: ", v.plant_limit);
@@ -277,10 +290,9 @@ std::vector<DebugPageItem> lay_out_debug_stats_page(const DebugStatsValues& v, i
 }
 
 void draw_debug_stats_panel(int32_t x, int32_t y) {
-    constexpr int32_t FONT = 18;
     for (const DebugPageItem& d : lay_out_debug_stats_page(collect_debug_stats(g_net_session.local_slot), x, y)) {
-        if (d.is_number) g_text_system.draw_number(d.number, d.x, d.y, 0, d.colour, FONT, 0, 0);
-        else draw_text(d.text.c_str(), d.x, d.y, 0, d.colour, FONT, 0, 0);
+        if (d.is_number) g_text_system.draw_number(d.number, d.x, d.y, 0, d.colour, PAGE_FONT, 0, 0);
+        else draw_text(d.text.c_str(), d.x, d.y, 0, d.colour, PAGE_FONT, 0, 0);
     }
 }
 

@@ -63,7 +63,9 @@ struct DebugPageItem {
     int32_t number;
     std::string text;
 };
-// What the page draws at (x, y) for these values, in drawing order.
+// What the page draws at (x, y) for these values, in drawing order; the
+// places of the numbers come from the widths of the texts before them in
+// the page's font (18) of the text system.
 std::vector<DebugPageItem> lay_out_debug_stats_page(const DebugStatsValues& v, int32_t x, int32_t y);
 
 // The world update's statistics pass.
@@ -72,8 +74,8 @@ void record_lord_stats();
 void tally_unit(int32_t lord, int32_t person);
 // Draws the debug statistics page of the local lord at (x, y).
 void draw_debug_stats_panel(int32_t x, int32_t y);
-// Where the page draws the value of a label drawn at x + label_x: x + the
-// answer.
+// The value column of a label drawn at x + label_x: the value follows its
+// label, drawn at x + the answer + the label's width (the text run goes on).
 int32_t debug_stats_value_x(int32_t label_x);
 
 }  // namespace vk

@@ -316,12 +316,15 @@ void editor_menu_enter(int32_t) {
         take_map_header();
     }
     if (map_multiplayer != 0) {
+        // A multiplayer map's goods come from the game setup: neither its
+        // lords nor the game keep start goods of their own.
         map_player_count = 0;
         for (int32_t lord = 1; lord <= MAX_PLAYER_SLOTS; ++lord) {
             if (lord_has_keep(lord)) ++map_player_count;
             if (LordRecord* r = g_lords_state.lord(lord))
                 for (int32_t& good : r->start_goods) good = 0;
         }
+        for (int32_t& good : g_lords_state.game.start_goods) good = 0;
     }
     description_text_height = 0;
     description_scroll_offset = 0;
@@ -378,12 +381,16 @@ void draw_map_description_scrollbar(int32_t user_id, int32_t knob_position, int3
     ui_draw_scroll_bar(user_id, knob_position, value, knob_length, dragging);
 }
 
+// The map options are refused to a scenario with an invasion event, as
+// their key (Alt+comma) refuses them.
+bool map_options_usable() { return map_ready != 0 && !scenario_has_invasion(); }
+
 bool editor_menu_usable(int32_t id) {
     switch (id) {
         case EDITOR_MENU_EDIT_MAP:
         case EDITOR_MENU_DESCRIPTION:
-        case EDITOR_MENU_SAVE:
-        case EDITOR_MENU_OPTIONS: return map_ready != 0;
+        case EDITOR_MENU_SAVE: return map_ready != 0;
+        case EDITOR_MENU_OPTIONS: return map_options_usable();
         case EDITOR_MENU_SCENARIO: return map_ready != 0 && map_multiplayer == 0;
         default: return true;
     }
@@ -720,10 +727,18 @@ void new_map_size_action(int32_t id) {
     map_save_kind = 0;
     map_named = 0;
     map_modified = 0;
-    map_multiplayer = 0;
+    // The builder menu's new landscape is a multiplayer map, ready at once
+    // for the editor's menu; its new scenario a single-player map, whose
+    // type comes next.
+    map_multiplayer = new_map_kind == NEW_MAP_LANDSCAPE ? 1 : 0;
     map_king_of_hill = 0;
     store_map_header();
-    set_screen(SCREEN_SCENARIO_TYPE, 0);
+    if (map_multiplayer != 0) {
+        map_ready = 1;
+        set_screen(SCREEN_EDITOR_MENU, 0);
+    } else {
+        set_screen(SCREEN_SCENARIO_TYPE, 0);
+    }
 }
 
 void scenario_type_action(int32_t id) {
@@ -775,7 +790,12 @@ void editor_menu_action(int32_t id) {
             g_help_viewer.typing_limit = DESCRIPTION_TYPING_LIMIT;
             open_help_text_editor(0);
             set_help_text(h.briefing_text, DESCRIPTION_LIMIT);
+            // The editor holds the text now: the description is empty (and
+            // the map's own text) until the editor writes it back.
+            h.briefing_text[0] = '\0';
             h.briefing_from_library = 0;
+            description_text_height = 0;
+            description_scroll_offset = 0;
             return;
         }
         case EDITOR_MENU_SAVE:
@@ -793,7 +813,7 @@ void editor_menu_action(int32_t id) {
                 std::snprintf(g_file_panel_notice, sizeof g_file_panel_notice, "%s", nothing_to_build_notice());
             return;
         case EDITOR_MENU_OPTIONS:
-            if (map_ready == 0) return;
+            if (!map_options_usable()) return;
             open_popup(g_popup_main, POPUP_MAP_SAVE_OPTIONS, 0);
             return;
         case -1: scroll_description(-DESCRIPTION_STEP); return;

@@ -9,6 +9,7 @@
 #include "platform/input/text_fields.h"
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
+#include "ui/ingame/control_panel.h"
 #include "ui/menu_panels.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
@@ -121,6 +122,14 @@ bool pointer_in(int32_t x, int32_t y, int32_t w, int32_t h) {
     return px >= x && px < x + w && py >= y && py < y + h;
 }
 
+// The pointer is over the text rectangle's rows (the part of a clipped line
+// that shows).
+bool pointer_in_text_rows() {
+    const HelpViewer& v = hv();
+    const int32_t py = g_cursor_set.mouse_y + v.pointer_dy;
+    return py >= v.text_y && py < v.text_y + v.text_height;
+}
+
 // One run of the layout over the page (see layout_help_page).
 class Layout {
 public:
@@ -229,9 +238,11 @@ private:
 
     int32_t shift() const { return line_centred_ ? hv().rows[clamp_row(y_)].shift / 2 : 0; }
 
+    // Some row of the box lies inside the text rectangle: a line only partly
+    // inside it is drawn, clipped to the rectangle's rows (draw_help_page).
     static bool visible(int32_t y, int32_t h) {
         const HelpViewer& v = hv();
-        return y >= v.text_y && y + h <= v.text_y + v.text_height;
+        return y < v.text_y + v.text_height && y + h > v.text_y;
     }
 
     void close_line(int32_t next) {
@@ -265,7 +276,7 @@ private:
                                                       link_ >= 0 ? link_colour_ : text_colour_, 0);
                     g_text_system.underline = 0;
                 }
-                if (pointer_in(x, y, w, line_height_ + 2)) {
+                if (pointer_in(x, y, w, line_height_ + 2) && pointer_in_text_rows()) {
                     v.hovered_token = i;
                     v.hovered_link = link_;
                 }
@@ -283,7 +294,9 @@ private:
             width += char_width(font_, t[end]);
             if (t[end++] == ' ') break;
         }
-        if (x_ + width > row_right(y_) && x_ > row_left(y_)) end_line(2, i);
+        // A word that does not fit ends the line, an empty one too; still
+        // wider than the new row, it is placed character by character.
+        if (x_ + width > row_right(y_)) end_line(2, i);
         const bool split = width > row_right(y_) - x_;
         for (int32_t k = i; k < end && y_ < HELP_ROWS; ++k) {
             const int32_t w = char_width(font_, t[k]);
@@ -361,6 +374,7 @@ void open_in(int32_t popup, int32_t mode, int32_t large, const Margins& margins,
         if (popup == POPUP_FULL_SCREEN) {
             v.saved_screen = g_screen_state.screen;
             v.saved_sub_screen = g_screen_state.sub_screen;
+            v.saved_variant = g_panel_state.report_subpage;
             v.restore_view = 1;
         }
     }
@@ -597,6 +611,8 @@ void close_help() {
                         wide[n++] = u'\r';
                     }
                     wide[n++] = u'\n';
+                } else if (c == HELP_TOKEN_TAB) {
+                    wide[n++] = u'\t';
                 } else if (c >= 32) {
                     wide[n++] = char16_t(c);
                 }
@@ -617,6 +633,8 @@ void close_help() {
         if (back == SCREEN_GAME) g_game_facts.game_page = v.saved_sub_screen;
         else if (back == SCREEN_EDITOR_VIEW) s.editor_page = v.saved_sub_screen;
         else if (back == SCREEN_GAME_INFO) s.info_page = v.saved_sub_screen;
+        // The page comes back as it was left, on its own sub-page.
+        g_panel_state.report_subpage = v.saved_variant;
         set_screen(back, 0);
         if (back != SCREEN_GAME && back != SCREEN_EDITOR_VIEW && back != SCREEN_GAME_INFO)
             s.requested_sub_screen = v.saved_sub_screen;
@@ -755,7 +773,19 @@ void draw_help_page(int32_t x, int32_t y, int32_t width, int32_t height) {
     clamp_scroll();
     TextSystem& t = g_text_system;
     t.set_text_clip_columns(v.text_x, v.text_x + v.text_width);
-    layout_help_page(1);
+    {
+        // The text's rows are clipped to the rectangle, in both surfaces the
+        // page may be drawn into (the glyphs' and the lines' store).
+        SpriteStore& store = t.sprites != nullptr ? *t.sprites : g_sprite_store;
+        const int32_t screen_top = store.screen_clip[0], screen_end = store.screen_clip[1];
+        const int32_t view_top = store.view_clip[0], view_end = store.view_clip[1];
+        const int32_t top = v.text_y, end = v.text_y + v.text_height;
+        store.set_screen_clip(std::max(top, screen_top), std::min(end, screen_end));
+        store.set_view_clip(std::max(top, view_top), std::min(end, view_end));
+        layout_help_page(1);
+        store.set_screen_clip(screen_top, screen_end);
+        store.set_view_clip(view_top, view_end);
+    }
     t.reset_text_clip_columns();
     draw_help_pictures();
     if (v.editor && v.caret_move != 0) {
@@ -1009,8 +1039,13 @@ void set_help_text(char* text, int32_t limit) {
     std::memset(v.tokens, 0, sizeof v.tokens);
     int32_t n = 0;
     for (const char* p = text; p != nullptr && *p != 0 && n < HELP_MAX_CELLS - 1; ++p) {
-        // A line break (CR LF, LF or CR) is a paragraph break of the page;
-        // other control characters would read as tokens and are left out.
+        // A line break (CR LF, LF or CR) is a paragraph break of the page and
+        // a tab a tab cell; other control characters would read as tokens
+        // and are left out.
+        if (*p == '\t') {
+            v.tokens[n++] = HELP_TOKEN_TAB;
+            continue;
+        }
         if (*p == '\r' || *p == '\n') {
             if (*p == '\r' && p[1] == '\n') {
                 v.edit_crlf = 1;

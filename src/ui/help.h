@@ -57,6 +57,7 @@ struct HelpViewer {
     int32_t large = 0;
     int32_t saved_screen = 0;
     int32_t saved_sub_screen = 0;
+    int32_t saved_variant = 0;  // the saved page's own sub-page (the reports' halves)
     int32_t side_redraw = 0;
     int32_t section_found = 0;
     int32_t current_page = -1;

@@ -334,6 +334,19 @@ void alt_siege_debug_action(int32_t, bool) {
     if (developer_keys && game_view()) toggle_debug_window(POPUP_DEBUG_SIEGE_AI);
 }
 
+// The lords' statistics page (L), the network statistics (N) and the
+// network's split box (B), opened over a game view as the other debug
+// windows are.
+void alt_lord_stats_action(int32_t, bool) {
+    if (developer_keys && game_view()) toggle_debug_window(POPUP_DEBUG_LORDS);
+}
+void alt_net_stats_action(int32_t, bool) {
+    if (developer_keys && game_view()) toggle_debug_window(POPUP_DEBUG_NET);
+}
+void alt_split_box_action(int32_t, bool) {
+    if (developer_keys && game_view()) toggle_debug_window(POPUP_DEBUG_SPLINTER);
+}
+
 void alt_capture_action(int32_t, bool) {
     if (game_view()) g_display.save_screen_capture();
 }
@@ -457,11 +470,14 @@ constexpr HotKeyBinding ALT_KEYS[] = {
     {vkey::NUMPAD0 + 8, alt_digit_action},
     {vkey::NUMPAD0 + 9, alt_digit_action},
     {'A', alt_developer_switch_action},
+    {'B', alt_split_box_action},
     {'C', alt_open_missions_action},
     {'D', alt_tile_colouring_action},
     {'E', alt_kill_animals_action},
     {'H', alt_freeze_time_action},
     {'K', alt_free_build_action},
+    {'L', alt_lord_stats_action},
+    {'N', alt_net_stats_action},
     {'P', alt_person_debug_action},
     {'Q', alt_capture_action},
     {'S', alt_siege_debug_action},

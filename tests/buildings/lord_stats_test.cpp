@@ -2,6 +2,7 @@
 // history, the units lost and the debug page's values.
 #include "buildings/economy_fixture.h"
 #include "buildings/lord_stats.h"
+#include "../platform/text/text_fixture.h"
 #include "net/net_session.h"
 #include "military/siege_ai.h"
 #include "military/tribe_table.h"
@@ -12,6 +13,11 @@
 #include "world/camera.h"
 #include "world/region_links.h"
 #include "world/tile_searcher.h"
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -144,49 +150,108 @@ TEST_F(LordStatsTest, TheDebugPageReadsTheChecksumGateLinksFiresAndMoveOrders) {
     EXPECT_EQ(debug_stats_value_x(302), 314);
 }
 
-// The page draws each value where its label's column puts it: the
-// renderer's skipped tiles after "skipped isos" on line 8 at x + 164, and on
-// line 13 "Enemy hit: " with the eight lords' counts 20 pixels apart from
-// x + 14, all in colour 33023; the values are the counters' own.
-TEST_F(LordStatsTest, ThePageDrawsTheRenderersSkippedTilesAndEachLordsEnemyHits) {
+// The page's labels are each followed by their numbers: a label at its
+// column (x + 4, 152 or 302), its number 10 or 12 pixels past the label's
+// end (its value column, x + 14, 164 or 314, plus the label's width); on line
+// 13 "Enemy hit: " in colour 33023 with the eight lords' counts 20 pixels
+// apart after it. Drawn with glyphs of the test's own (font 18: 3 pixels
+// wide, advance 4), every item's pixels are apart from the next on its line,
+// and all lie inside the window's 400 pixels, "FlLim" too (in the free third
+// column of line 12). The values are the counters' own.
+TEST_F(LordStatsTest, EachLabelIsFollowedByItsNumberInsideTheWindow) {
     const int32_t held_hidden = g_world_view.hidden_tile_count;
     g_world_view.hidden_tile_count = 321;
     clear_combat_counters();
     for (int32_t k = 1; k <= 8; ++k) g_combat_counters.enemy_hits[k] = 100 + k;
+    lord1.popularity = 10000;
+    lord1.goods[GOOD_STONE] = 12345;
+    g_net_session.local_slot = 1;
+
+    test::TextFixture glyphs;
+    const auto held_texts = std::make_unique<TextSystem>(g_text_system);
+    struct Restore {
+        const TextSystem& held;
+        ~Restore() { g_text_system = held; }
+    } restore{*held_texts};
+    g_text_system.sprites = &glyphs.store;
+    g_text_system.set_up_fonts();
+
     const DebugStatsValues v = collect_debug_stats(1);
-    g_world_view.hidden_tile_count = held_hidden;
-    clear_combat_counters();
     EXPECT_EQ(v.skipped_isos, 321);
 
-    constexpr int32_t X = 100, Y = 40;
+    constexpr int32_t X = 100, Y = 40, WINDOW = 400;
     const std::vector<DebugPageItem> page = lay_out_debug_stats_page(v, X, Y);
-    auto find = [&](int32_t x, int32_t y, bool number) -> const DebugPageItem* {
-        for (const DebugPageItem& d : page)
-            if (d.x == x && d.y == y && d.is_number == number) return &d;
-        return nullptr;
+    // The page as the window draws it.
+    glyphs.fx.clear(0);
+    draw_debug_stats_panel(X, Y);
+    g_world_view.hidden_tile_count = held_hidden;
+    clear_combat_counters();
+    const std::vector<uint16_t> whole(g_display.back_pixels,
+                                      g_display.back_pixels + g_display.width * g_display.height);
+    // Each item drawn alone: its pixels' columns.
+    struct Box {
+        int32_t left = INT32_MAX, right = -1;
     };
-    const int32_t line8 = Y + 14 * 8, line13 = Y + 14 * 13;
-    const DebugPageItem* label = find(X + 152, line8, false);
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text, "skipped isos");
-    const DebugPageItem* skipped = find(X + 164, line8, true);
-    ASSERT_NE(skipped, nullptr);
-    EXPECT_EQ(skipped->number, 321);
-
-    const DebugPageItem* hits = find(X + 4, line13, false);
-    ASSERT_NE(hits, nullptr);
-    EXPECT_EQ(hits->text, "Enemy hit: ");
-    EXPECT_EQ(hits->colour, 33023);
-    for (int32_t k = 0; k < 8; ++k) {
-        const DebugPageItem* n = find(X + 14 + 20 * k, line13, true);
-        ASSERT_NE(n, nullptr) << "lord " << k + 1;
-        EXPECT_EQ(n->number, 101 + k);
-        EXPECT_EQ(n->colour, 33023);
+    std::vector<Box> boxes;
+    std::vector<uint16_t> items(whole.size(), 0);
+    for (const DebugPageItem& d : page) {
+        glyphs.fx.clear(0);
+        if (d.is_number) g_text_system.draw_number(d.number, d.x, d.y, 0, d.colour, 18, 0, 0);
+        else g_text_system.draw_text(d.text.c_str(), d.x, d.y, 0, d.colour, 18, 0, 0);
+        Box b;
+        for (int32_t y = 0; y < g_display.height; ++y)
+            for (int32_t x = 0; x < g_display.width; ++x)
+                if (test::TextFixture::back(x, y) != 0) {
+                    b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+                    items[static_cast<size_t>(y * g_display.width + x)] = test::TextFixture::back(x, y);
+                }
+        boxes.push_back(b);
     }
-    // Every line is 14 pixels below the last: the last one is line 15.
-    int32_t lowest = 0;
-    for (const DebugPageItem& d : page) lowest = std::max(lowest, d.y);
-    EXPECT_EQ(lowest, Y + 14 * 15);
+    EXPECT_TRUE(items == whole) << "the items are what the page draws";
+
+    int32_t last_line = 0;
+    for (size_t i = 0; i < page.size(); ++i) {
+        const DebugPageItem& d = page[i];
+        SCOPED_TRACE(d.is_number ? std::to_string(d.number) : d.text);
+        EXPECT_LT(boxes[i].right, X + WINDOW) << "inside the window";
+        last_line = std::max(last_line, d.y);
+        if (i == 0 || page[i - 1].y != d.y) continue;
+        const DebugPageItem& before = page[i - 1];
+        EXPECT_GT(boxes[i].left, boxes[i - 1].right + 1) << "apart from the item before it";
+        if (!d.is_number) continue;
+        // A number goes on from its label's end (or the number before it).
+        const int32_t gap = boxes[i].left - before.x -
+                            g_text_system.text_width(
+                                before.is_number ? std::to_string(before.number).c_str() : before.text.c_str(), 18);
+        if (d.colour == 33023) EXPECT_EQ(gap, before.is_number ? 20 : 10) << "the enemy hits";
+        else EXPECT_TRUE(gap == 10 || gap == 12) << gap;
+    }
+    // Fifteen lines 14 pixels apart, the last at y + 210, inside the window's
+    // 242 rows with its 12-row title.
+    EXPECT_EQ(last_line, Y + 14 * 15);
+    auto find_label = [&](const char* text) -> size_t {
+        for (size_t i = 0; i < page.size(); ++i)
+            if (!page[i].is_number && page[i].text == text) return i;
+        return page.size();
+    };
+    const size_t skipped = find_label("skipped isos");
+    ASSERT_LT(skipped + 1, page.size());
+    EXPECT_EQ(page[skipped].x, X + 152);
+    EXPECT_EQ(page[skipped].y, Y + 14 * 8);
+    EXPECT_EQ(page[skipped + 1].number, 321);
+    const size_t hits = find_label("Enemy hit: ");
+    ASSERT_LT(hits + 8, page.size());
+    EXPECT_EQ(page[hits].x, X + 4);
+    EXPECT_EQ(page[hits].y, Y + 14 * 13);
+    EXPECT_EQ(page[hits].colour, 33023);
+    for (int32_t k = 0; k < 8; ++k) EXPECT_EQ(page[hits + 1 + k].number, 101 + k) << "lord " << k + 1;
+    const size_t missiles = find_label("FlLim: ");
+    ASSERT_LT(missiles + 1, page.size());
+    // "FlLim", with no room on the limits' line, in the free third column
+    // of line 12.
+    EXPECT_EQ(page[missiles].x, X + 302);
+    EXPECT_EQ(page[missiles].y, Y + 14 * 12);
+    EXPECT_EQ(page[missiles + 1].number, v.missile_limit);
 }
 
 }  // namespace

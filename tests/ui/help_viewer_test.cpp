@@ -1,6 +1,7 @@
 #include "ui/help.h"
 
 #include "../platform/files/scratch_folder.h"
+#include "../platform/text/text_fixture.h"
 #include "platform/display/display.h"
 #include "platform/gfx/pictures.h"
 #include "platform/text/help_markup.h"
@@ -8,10 +9,12 @@
 #include "platform/sprites/sprite_store.h"
 #include "support/front_end_state.h"
 #include "support/scripted_host.h"
+#include "ui/ingame/control_panel.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -120,7 +123,8 @@ TEST_F(HelpViewerTest, TextEditorLimitsAndWritesBack) {
 
 // The description's line breaks are paragraph breaks of the page while it
 // is edited and come back as they were: CR LF or LF; a break that does not
-// fit in the write-back limit is left out whole.
+// fit in the write-back limit is left out whole. A tab is a tab cell and
+// comes back as a tab.
 TEST_F(HelpViewerTest, TheTextEditorKeepsLineBreaks) {
     struct Case {
         const char* text;
@@ -134,7 +138,7 @@ TEST_F(HelpViewerTest, TheTextEditorKeepsLineBreaks) {
         {"a\nb", 99, {'a', P, 'b'}, "a\nb"},
         {"a\rb", 99, {'a', P, 'b'}, "a\nb"},
         {"a\n\nb", 99, {'a', P, P, 'b'}, "a\n\nb"},
-        {"a\tb", 99, {'a', 'b'}, "ab"},
+        {"a\tb", 99, {'a', HELP_TOKEN_TAB, 'b'}, "a\tb"},
         {"ab\r\ncd", 3, {'a', 'b', P, 'c', 'd'}, "ab"},
         {"ab\r\ncd", 4, {'a', 'b', P, 'c', 'd'}, "ab\r\n"},
         {"ab\ncd", 3, {'a', 'b', P, 'c', 'd'}, "ab\n"},
@@ -214,6 +218,110 @@ TEST_F(HelpViewerTest, TheTextEditorsWindowIsSolid) {
     close_help();
     d.shutdown_display();
     set_host(nullptr);
+}
+
+// Drawn with glyphs of the test's own (font 17: 4 pixels wide, 8 high, their
+// rows 10..17 of a 27-row line), a docked page lays its text in its text
+// rectangle: a line only partly inside it at the bottom or the top shows the
+// rows that lie inside, and nothing past the rectangle's edge.
+TEST_F(HelpViewerTest, ALinePartlyInsideTheTextIsClippedToIt) {
+    test::TextFixture glyphs;
+    const auto held_texts = std::make_unique<TextSystem>(g_text_system);
+    struct Restore {
+        const TextSystem& held;
+        ~Restore() { g_text_system = held; }
+    } restore{*held_texts};
+    g_text_system.sprites = &glyphs.store;
+    g_text_system.set_up_fonts();
+    register_help_popups();
+    std::string body;
+    for (int32_t k = 0; k < 400; ++k) body += "word ";
+    put("help/valdremark_help.hlp", utf16_file("<section a.hlp><body>" + body + "<\\body><\\section>"));
+    g_screen_state.screen = SCREEN_MAIN_MENU;
+    open_help_docked(intern_help_file("a.hlp"));
+    HelpViewer& v = g_help_viewer;
+    const PopupWindow& w = g_popup_main;
+    draw_help_page(w.shown.x, w.shown.y, w.shown.width, w.shown.height);
+    ASSERT_GT(v.line_count, 20);
+    const HelpLine line = v.lines[15];
+    const int32_t baseline = g_text_system.fonts[17].baseline, glyph = 8;
+    const int32_t top = v.text_y, bottom = v.text_y + v.text_height;
+    // Any glyph pixel drawn on a screen row, within the text's columns.
+    auto drawn = [&](int32_t y) {
+        for (int32_t x = v.text_x; x < v.text_x + v.text_width; ++x)
+            if (test::TextFixture::back(x, y) != 0) return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        int32_t scroll;              // the line's glyph rows cut 4 rows into them
+        int32_t inside, outside[2];  // a row that shows them; rows that must not
+    };
+    const int32_t glyph_top = line.y + baseline - glyph;  // in the page's rows
+    for (const Case& c : {Case{"at the bottom", v.text_y + glyph_top + 4 - bottom, bottom - 1, {bottom, bottom + 3}},
+                          Case{"at the top", glyph_top + 4, top, {top - 4, top - 1}}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GE(c.scroll, 0);
+        ASSERT_LE(c.scroll, help_scroll_limit());
+        glyphs.fx.clear(0);
+        v.scroll = c.scroll;
+        draw_help_page(w.shown.x, w.shown.y, w.shown.width, w.shown.height);
+        EXPECT_TRUE(drawn(c.inside)) << "the rows of the line inside the text show";
+        for (int32_t y = c.outside[0]; y <= c.outside[1]; ++y) EXPECT_FALSE(drawn(y)) << "row " << y;
+    }
+}
+
+// A word wider than the row ends the line it would start, an empty one too,
+// and goes on character by character from the next: at the page's start the
+// first line stays empty and the word begins a line below, as wide as the
+// row allows.
+TEST_F(HelpViewerTest, AFirstWordWiderThanTheRowEndsTheEmptyLineFirst) {
+    test::TextFixture glyphs;
+    const auto held_texts = std::make_unique<TextSystem>(g_text_system);
+    struct Restore {
+        const TextSystem& held;
+        ~Restore() { g_text_system = held; }
+    } restore{*held_texts};
+    g_text_system.sprites = &glyphs.store;
+    g_text_system.set_up_fonts();
+    register_help_popups();
+    put("help/valdremark_help.hlp",
+        utf16_file("<section a.hlp><body>" + std::string(200, 'x') + " end<\\body><\\section>"));
+    g_screen_state.screen = SCREEN_MAIN_MENU;
+    open_help_docked(intern_help_file("a.hlp"));
+    HelpViewer& v = g_help_viewer;
+    const PopupWindow& w = g_popup_main;
+    draw_help_page(w.shown.x, w.shown.y, w.shown.width, w.shown.height);
+    ASSERT_GE(v.line_count, 3);
+    const int32_t height = g_text_system.fonts[17].font_size;
+    const int32_t advance = g_text_system.font_glyph_width(17, 'x');
+    EXPECT_EQ(v.lines[0].first, 0);
+    EXPECT_EQ(v.lines[0].end, 0) << "the first line ends empty";
+    EXPECT_EQ(v.lines[0].y, 4);
+    EXPECT_EQ(v.lines[1].first, 0);
+    EXPECT_EQ(v.lines[1].y, 4 + height + 2);
+    // The row from 25 to the text's width - 25 holds as many characters as fit.
+    EXPECT_EQ(v.lines[1].end, (v.text_width - 50) / advance);
+}
+
+// The full-screen page keeps the screen it was opened from, its page and
+// that page's own sub-page (the reports' halves), and gives them back when
+// it closes.
+TEST_F(HelpViewerTest, TheFullScreenPageGivesBackItsScreenPageAndSubPage) {
+    put("help/valdremark_help.hlp", utf16_file("<section help_main.hlp><body>Main<\\body><\\section>"));
+    g_screen_state.screen = SCREEN_GAME_INFO;
+    g_screen_state.sub_screen = 72;
+    g_panel_state.report_subpage = 1;
+    open_help_page(0);
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_HELP);
+    apply_screen_request();
+    g_panel_state.report_subpage = 0;
+    g_screen_state.info_page = 0;
+    close_help();
+    EXPECT_EQ(g_screen_state.requested_screen, SCREEN_GAME_INFO);
+    EXPECT_EQ(g_screen_state.info_page, 72);
+    EXPECT_EQ(g_panel_state.report_subpage, 1);
+    g_panel_state.report_subpage = 0;
 }
 
 // The docked page lays its text in its window's rectangle each time the

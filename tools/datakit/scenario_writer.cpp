@@ -258,15 +258,20 @@ void set_start_values(const CustomMap& map) {
 
 // The map entries an attack comes in by: two signposts on open ground,
 // west and north of the castle (the siege map) or of the hills (the
-// invasion map). The maps of other kinds have none.
+// invasion map). The free-build map has two on the coast's land, some 15
+// tiles in from its east and south edges, far from the town's ground: the
+// launcher's attacks, bandits and archers come in by them (at the edge
+// beside each) and the traders arrive there. The economic map has none.
 void place_entry_signposts(const CustomMap& map) {
     static constexpr int32_t SIEGE_SPOTS[2][2] = {{140, 200}, {200, 140}};
     static constexpr int32_t INVASION_SPOTS[2][2] = {{100, 200}, {200, 100}};
+    static constexpr int32_t FREE_BUILD_SPOTS[2][2] = {{280, 200}, {200, 280}};
     constexpr int32_t SIGNPOST_VARIANT = 15;
     g_structure_table.reset_table();
     g_lords_state.clear_entry_tables();
-    if (map.scenario_type > 1) return;
-    const auto& spots = map.scenario_type == 0 ? SIEGE_SPOTS : INVASION_SPOTS;
+    if (map.scenario_type == 2) return;
+    const auto& spots =
+        map.scenario_type == 0 ? SIEGE_SPOTS : (map.scenario_type == 1 ? INVASION_SPOTS : FREE_BUILD_SPOTS);
     for (const auto& s : spots)
         if (g_structure_table.create_structure(0, s[0], s[1], 8, BUILDING_SIGNPOST, 2, 0, SIGNPOST_VARIANT) == 0)
             std::fprintf(stderr, "datakit: no signpost at (%d, %d) of %s\n", s[0], s[1], map.name);

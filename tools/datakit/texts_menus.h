@@ -179,7 +179,9 @@ inline constexpr TextItem TAUNT_TEXTS[] = {
 // rows (50-69), the besieger's army (70-76, 98, 99, 162, 157-161, 170), the
 // invasion's troops (91-99, 157-162, 170), the trigger actions (128 +
 // action, 177-179 for actions 28-30; the popularity report shows some of
-// them), the trigger conditions (220 + slot), the enemy lords (9-12) and
+// them), the trigger conditions (106 + slot for slots 0..15, the four goods
+// slots sharing 113, 122 the countdown, 124..127 slots 20..23; 174..176 the
+// slots the editor does not offer), the enemy lords (9-12) and
 // the developer's controls (61, the gold row's title, 166 and 167);
 // the free-build launcher's panels share the buttons' labels (23, 36, 37,
 // 46, 212) and the events' names, which the popularity report also shows.
@@ -251,6 +253,25 @@ inline constexpr TextItem EDITOR_TEXTS[] = {
     {101, "Action"},
     {104, "Every condition must hold"},
     {105, "Any one condition will do"},
+    {106, "The date is reached"},
+    {107, "Population"},
+    {108, "A lord is killed"},
+    {109, "The lord's flag is taken"},
+    {110, "Gold"},
+    {113, "Goods in store"},
+    {114, "No enemy troops left"},
+    {115, "The camp is enclosed"},
+    {116, "No wolves left"},
+    {117, "Enemy troops are present"},
+    {118, "No units left"},
+    {119, "Units lost"},
+    {120, "Enemies killed"},
+    {121, "An attack is repelled"},
+    {122, "Countdown (months)"},
+    {124, "The lord's counter"},
+    {125, "Ale coverage (%)"},
+    {126, "Fear factor below"},
+    {127, "Fear factor above"},
     {128, "Victory"},
     {129, "Defeat"},
     {130, "Message"},
@@ -296,6 +317,9 @@ inline constexpr TextItem EDITOR_TEXTS[] = {
     {171, "Allowed buildings"},
     {172, "Allowed"},
     {173, "Not allowed"},
+    {174, "Cattle farms"},
+    {175, "Working inns"},
+    {176, "Another condition"},
     {177, "Stop the invasions"},
     {178, "Bread stolen"},
     {179, "Fire"},
@@ -319,30 +343,6 @@ inline constexpr TextItem EDITOR_TEXTS[] = {
     {217, "Second products of the workshops"},
     {218, "Trigger"},
     {219, "Then:"},
-    {220, "The date is reached"},
-    {221, "Population"},
-    {222, "A lord is killed"},
-    {223, "The lord's flag is taken"},
-    {224, "Gold"},
-    {225, "Food"},
-    {226, "Weapons"},
-    {227, "Materials"},
-    {228, "No enemy troops left"},
-    {229, "The camp is enclosed"},
-    {230, "No wolves left"},
-    {231, "Enemy troops are present"},
-    {232, "No units left"},
-    {233, "Units lost"},
-    {234, "Enemies killed"},
-    {235, "An attack is repelled"},
-    {237, "Weapons (second count)"},
-    {238, "Cattle farms"},
-    {239, "Working inns"},
-    {240, "The lord's counter"},
-    {241, "Ale coverage (%)"},
-    {242, "Fear factor below"},
-    {243, "Fear factor above"},
-    {259, "Countdown (months)"},
 };
 
 }  // namespace vk::datakit

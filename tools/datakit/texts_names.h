@@ -11,12 +11,14 @@ inline constexpr TextItem LANGUAGE_TEXTS[] = {
     {0, "english"},
 };
 
-// Group 1: the months (items 0..11) and their short forms (12..23).
+// Group 1: the months' short forms (items 0..11: the date on the panel and
+// in the scenario editor's event list, whose month column is 32 pixels wide)
+// and their names in full (12..23: the editor's month buttons).
 inline constexpr TextItem MONTH_TEXTS[] = {
-    {0, "January"}, {1, "February"}, {2, "March"},     {3, "April"},   {4, "May"},       {5, "June"},
-    {6, "July"},    {7, "August"},   {8, "September"}, {9, "October"}, {10, "November"}, {11, "December"},
-    {12, "Jan"},    {13, "Feb"},     {14, "Mar"},      {15, "Apr"},    {16, "May"},      {17, "Jun"},
-    {18, "Jul"},    {19, "Aug"},     {20, "Sep"},      {21, "Oct"},    {22, "Nov"},      {23, "Dec"},
+    {0, "Jan"},      {1, "Feb"},       {2, "Mar"},        {3, "Apr"},      {4, "May"},       {5, "Jun"},
+    {6, "Jul"},      {7, "Aug"},       {8, "Sep"},        {9, "Oct"},      {10, "Nov"},      {11, "Dec"},
+    {12, "January"}, {13, "February"}, {14, "March"},     {15, "April"},   {16, "May"},      {17, "June"},
+    {18, "July"},    {19, "August"},   {20, "September"}, {21, "October"}, {22, "November"}, {23, "December"},
 };
 
 // Group 2: the goods, by good number.

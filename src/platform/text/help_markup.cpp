@@ -305,7 +305,18 @@ private:
     void picture(FileLevel& f, char (&arg)[HELP_NAME_CHARS]) {
         const int32_t n = small_number(arg);
         const bool usable = n >= 0 && n < f.picture_count && f.pictures[n] >= 0;
-        if (!argument(f, arg)) return;  // the position word
+        if (!read_word(text_, f.position, arg)) {
+            // The file ends before the position word: a picture of the file
+            // is still placed, centred (its token closed whole, so that the
+            // cell after it stays the including file's), and the file ends.
+            if (usable) {
+                const uint16_t t[4] = {HELP_TOKEN_PICTURE, static_cast<uint16_t>(f.pictures[n]), HELP_PIC_CENTRE,
+                                       HELP_TOKEN_PICTURE};
+                emit(t, 4);
+            }
+            close_file();
+            return;
+        }
         if (!usable) return;
         int32_t position = -1;
         if (same_name(arg, "left")) position = HELP_PIC_LEFT;

@@ -7,7 +7,7 @@
 namespace vk {
 
 enum TextGroup : int32_t {
-    TEXT_GROUP_MONTHS = 1,           // items 0..11; + 12 the short forms
+    TEXT_GROUP_MONTHS = 1,           // items 0..11 the short forms (the date); + 12 in full
     TEXT_GROUP_GOOD_NAMES = 2,       // item = the good
     TEXT_GROUP_MENU_BUTTONS = 5,     // the front end's text buttons, item = user id
     TEXT_GROUP_LANGUAGE = 6,         // item 0 names the table's language

@@ -51,9 +51,10 @@ constexpr int32_t TOTAL_GROUP = TEXT_GROUP_REPORTS, TOTAL_ITEM = 16;
 constexpr int32_t LABEL_WORKSHOP_TOGGLES = 213;  // 213..215: crossbows, maces, pikes
 constexpr int32_t LABEL_BARRACKS_TOGGLES = 216;
 constexpr int32_t LABEL_TOGGLES_HINT = 217;
-// The first of the goods rows' titles and of the month names' short forms.
+// The first of the goods rows' titles, and of the months' names in full (the
+// month buttons'; the event list shows the short ones, items 0..11).
 constexpr int32_t GOODS_TITLE_FIRST = 50;
-constexpr int32_t SHORT_MONTHS = 12;
+constexpr int32_t FULL_MONTHS = 12;
 // The developer controls' value texts: the granary's ration levels and the
 // keep's tax levels.
 constexpr int32_t RATION_TEXT_GROUP = 23;
@@ -759,8 +760,7 @@ void editor_main_draw(int32_t id) {
     switch (id) {
         case EDITOR_BUTTON_YEAR: main_number_draw(); break;
         case EDITOR_BUTTON_MONTH:
-            editor_draw_text_button(get_text(TEXT_GROUP_MONTHS, SHORT_MONTHS + std::clamp(s.start_month, 0, 11)),
-                                    false);
+            editor_draw_text_button(get_text(TEXT_GROUP_MONTHS, FULL_MONTHS + std::clamp(s.start_month, 0, 11)), false);
             break;
         case EDITOR_BUTTON_TITLE:
             editor_text_at(editor_text(TITLE_START_DATE), cc.x, cc.y + 4, FRONTEND_TEXT_HIGHLIGHT);
@@ -828,7 +828,7 @@ void editor_event_list_draw_row(int32_t row) {
         fill_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, g_display.pixel_from_rgb(70, 60, 24));
     const uint32_t colour = label_colour(cc);
     const int32_t x = cc.x, y = cc.y + 2;
-    editor_text_at(get_text(TEXT_GROUP_MONTHS, SHORT_MONTHS + std::clamp(v.month, 0, 11)), x + 8, y, colour);
+    editor_text_at(get_text(TEXT_GROUP_MONTHS, std::clamp(v.month, 0, 11)), x + 8, y, colour);
     editor_number_at(v.year, x + 40, y, colour);
     char text[96];
     auto months = [](int32_t n) { return editor_text(n == 1 ? 210 : 211); };

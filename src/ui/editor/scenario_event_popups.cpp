@@ -30,7 +30,7 @@ constexpr int32_t SMALL_FONT = 19;
 constexpr uint32_t WHITE = 0x00FFFFFF;
 constexpr uint32_t GREY = 0x007F7F7F;
 constexpr int32_t TROOP_ICONS = 174;
-constexpr int32_t SHORT_MONTHS = 12;
+constexpr int32_t FULL_MONTHS = 12;  // the months' names in full (0..11 the short ones)
 constexpr int32_t C = WIDGET_STYLE_DRAWN;
 constexpr int32_t B = WIDGET_BUTTON;
 constexpr int32_t R = WIDGET_RIGHT_BUTTON;
@@ -49,14 +49,21 @@ constexpr int32_t LABEL_NEXT_PARAMETER = 206;
 constexpr int32_t LABEL_COUNT = 207;
 constexpr int32_t LABEL_MESSAGE_CHOSEN = 208;
 constexpr int32_t LABEL_CONDITIONS_ON = 209;
-constexpr int32_t CONDITION_LABEL_FIRST = 220;
+constexpr int32_t CONDITION_LABEL_FIRST = 106;  // slots 0..15 (106 + slot)
+constexpr int32_t CONDITION_LABEL_GOODS = 113;  // slots 5, 6, 7 and 17
+constexpr int32_t CONDITION_LABEL_COUNTDOWN = 122;
+constexpr int32_t CONDITION_LABEL_SECOND = 124;  // slots 20..23
+constexpr int32_t CONDITION_LABEL_CATTLE_FARMS = 174, CONDITION_LABEL_WORKING_INNS = 175;
+constexpr int32_t CONDITION_LABEL_OTHER = 176;
 constexpr int32_t ACTION_LABEL_FIRST = 128;
 constexpr int32_t GOODS_TITLE_FIRST = 50;
 constexpr int32_t LORD_LABEL_FIRST = 9;
 constexpr int32_t ADVISER_LABEL_FIRST = 24;  // 24 civil, 25 military
 // The message list's rows inside the message popups and the picker.
 constexpr int32_t LIST_X = 24, LIST_Y = 236, LIST_ROW_W = 480, LIST_ROW_H = 18;
-constexpr int32_t PICKER_LIST_Y = 96, PICKER_ROW_W = 570;
+constexpr int32_t PICKER_LIST_Y = 106, PICKER_ROW_W = 570;
+// A row's text runs to the picker's column width (355) and this much more.
+constexpr int32_t PICKER_ROW_CUT_EXTRA = 102;
 
 ScenarioEditor& ed() { return g_scenario_editor; }
 uint32_t now_ms() { return host() ? host()->millis() : 0; }
@@ -97,7 +104,7 @@ void date_action(int32_t id) {
 void month_draw(int32_t) {
     if (!date_shown()) return;
     const ScenarioEvent* e = editor_event();
-    editor_draw_text_button(e ? get_text(TEXT_GROUP_MONTHS, SHORT_MONTHS + std::clamp(e->month, 0, 11)) : "", false);
+    editor_draw_text_button(e ? get_text(TEXT_GROUP_MONTHS, FULL_MONTHS + std::clamp(e->month, 0, 11)) : "", false);
 }
 void button_draw(int32_t id) {
     if (id == EDITOR_BUTTON_DELETE && ed().picker_mode != PICKER_MESSAGE_EVENT &&
@@ -192,8 +199,8 @@ Widget g_invasion_table[] = {
     VK_TROOP(15),
     {WIDGET_HSLIDER, 250, 350, 300, 18, nullptr, 0, nullptr, 10, WIDGET_STYLE_SLIDER, 0, editor_repeat_slider,
      editor_repeat_slider_draw},
-    {B, 24, 410, 130, 30, editor_invasion_action, EDITOR_BUTTON_DELETE, button_draw, 0, C},
-    {B, 560, 410, 130, 30, editor_invasion_action, EDITOR_BUTTON_OK, button_draw, 0, C},
+    {B, 24, 402, 130, 30, editor_invasion_action, EDITOR_BUTTON_DELETE, button_draw, 0, C},
+    {B, 560, 402, 130, 30, editor_invasion_action, EDITOR_BUTTON_OK, button_draw, 0, C},
     {},
 };
 #undef VK_TROOP
@@ -252,11 +259,16 @@ void editor_message_filter_draw(int32_t id) {
     }
 }
 
+// The message popup without its date (a trigger's message) is the one with
+// its date less the date's row: its controls stand 40 pixels higher, so that
+// they keep inside its 50 pixels less height.
+constexpr int32_t NO_DATE_RISE = 40;
+
 void message_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
     const ScenarioEditor& e = ed();
     const bool with_date = g_popup_main.open_id == POPUP_EDITOR_MESSAGE_EVENT;
     popup_title(with_date ? LABEL_MESSAGE : LABEL_CHOOSE_MESSAGE, x, y, w);
-    const int32_t ly = y + LIST_Y;
+    const int32_t ly = y + LIST_Y - (with_date ? 0 : NO_DATE_RISE);
     shade_rect(x + LIST_X - 2, ly - 2, x + LIST_X + LIST_ROW_W + 1, ly + e.picker_visible * LIST_ROW_H + 1, 14);
     editor_text_at(editor_text(LABEL_MESSAGE_CHOSEN), x + LIST_X, ly + e.picker_visible * LIST_ROW_H + 8,
                    FRONTEND_TEXT_NORMAL);
@@ -264,55 +276,89 @@ void message_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
         editor_draw_message_text(e.picker_message, x + LIST_X + 90, ly + e.picker_visible * LIST_ROW_H + 8, 380, WHITE);
 }
 
-#define VK_MESSAGE_ROW(r) \
-    { B, LIST_X, LIST_Y + (r)*LIST_ROW_H, LIST_ROW_W, LIST_ROW_H, editor_message_list_pick, r, message_row_draw, 0, C }
-#define VK_FILTER_BUTTONS                                                                                    \
-    {B, 24, 80, 120, 26, editor_message_filter_action, FILTER_ADVISERS, editor_message_filter_draw, 0, C},   \
-        {B, 150, 80, 120, 26, editor_message_filter_action, FILTER_LORDS, editor_message_filter_draw, 0, C}, \
-        {B, 290, 80, 100, 26, editor_message_filter_action, 9, editor_message_filter_draw, 0, C},            \
-        {B, 395, 80, 100, 26, editor_message_filter_action, 10, editor_message_filter_draw, 0, C},           \
-        {B, 500, 80, 100, 26, editor_message_filter_action, 11, editor_message_filter_draw, 0, C},           \
-        {B, 605, 80, 100, 26, editor_message_filter_action, 12, editor_message_filter_draw, 0, C},           \
-        {B, 24, 116, 100, 100, editor_message_filter_action, 1009, editor_message_filter_draw, 0, C},        \
-        {B, 130, 116, 100, 100, editor_message_filter_action, 1010, editor_message_filter_draw, 0, C},       \
-        {B, 236, 116, 100, 100, editor_message_filter_action, 1011, editor_message_filter_draw, 0, C},       \
-        {B, 342, 116, 100, 100, editor_message_filter_action, 1012, editor_message_filter_draw, 0, C},       \
-        {B, 470, 116, 110, 22, editor_message_filter_action, 13, editor_message_filter_draw, 0, C},          \
-        {B, 470, 142, 110, 22, editor_message_filter_action, 14, editor_message_filter_draw, 0, C},          \
-        {B, 470, 168, 110, 22, editor_message_filter_action, 15, editor_message_filter_draw, 0, C}, {        \
-        B, 470, 194, 110, 22, editor_message_filter_action, 16, editor_message_filter_draw, 0, C             \
+#define VK_MESSAGE_ROW(r, dy)                                                                           \
+    {                                                                                                   \
+        B, LIST_X, LIST_Y - (dy) + (r)*LIST_ROW_H, LIST_ROW_W, LIST_ROW_H, editor_message_list_pick, r, \
+            message_row_draw, 0, C                                                                      \
+    }
+#define VK_FILTER(x, y, w, h, id) \
+    { B, x, y, w, h, editor_message_filter_action, id, editor_message_filter_draw, 0, C }
+// The speaker filter of the message popups: the two categories and the
+// four advisers' or lords' buttons in a row, the lords' portraits under them
+// with the moods beside; all inside the window's frame.
+#define VK_FILTER_BUTTONS(dy)                                                                             \
+    VK_FILTER(24, 80 - (dy), 120, 26, FILTER_ADVISERS), VK_FILTER(150, 80 - (dy), 120, 26, FILTER_LORDS), \
+        VK_FILTER(290, 80 - (dy), 96, 26, 9), VK_FILTER(388, 80 - (dy), 96, 26, 10),                      \
+        VK_FILTER(486, 80 - (dy), 96, 26, 11), VK_FILTER(584, 80 - (dy), 96, 26, 12),                     \
+        VK_FILTER(24, 116 - (dy), 100, 100, 1009), VK_FILTER(130, 116 - (dy), 100, 100, 1010),            \
+        VK_FILTER(236, 116 - (dy), 100, 100, 1011), VK_FILTER(342, 116 - (dy), 100, 100, 1012),           \
+        VK_FILTER(470, 116 - (dy), 110, 22, 13), VK_FILTER(470, 142 - (dy), 110, 22, 14),                 \
+        VK_FILTER(470, 168 - (dy), 110, 22, 15), VK_FILTER(470, 194 - (dy), 110, 22, 16)
+#define VK_MESSAGE_LIST(dy)                                                                                            \
+    VK_FILTER_BUTTONS(dy), VK_MESSAGE_ROW(0, dy), VK_MESSAGE_ROW(1, dy), VK_MESSAGE_ROW(2, dy), VK_MESSAGE_ROW(3, dy), \
+        VK_MESSAGE_ROW(4, dy), VK_MESSAGE_ROW(5, dy), VK_MESSAGE_ROW(6, dy), VK_MESSAGE_ROW(7, dy),                    \
+        VK_MESSAGE_ROW(8, dy),                                                                                         \
+        {B, LIST_X + LIST_ROW_W + 4, LIST_Y - (dy)-20, 20, 20, editor_message_list_buttons, -1, step_draw, 0, C},      \
+        {B,                                                                                                            \
+         LIST_X + LIST_ROW_W + 4,                                                                                      \
+         LIST_Y - (dy) + 9 * LIST_ROW_H,                                                                               \
+         20,                                                                                                           \
+         20,                                                                                                           \
+         editor_message_list_buttons,                                                                                  \
+         -2,                                                                                                           \
+         step_draw,                                                                                                    \
+         0,                                                                                                            \
+         C},                                                                                                           \
+        {WIDGET_VSLIDER,                                                                                               \
+         LIST_X + LIST_ROW_W + 4,                                                                                      \
+         LIST_Y - (dy),                                                                                                \
+         20,                                                                                                           \
+         9 * LIST_ROW_H,                                                                                               \
+         nullptr,                                                                                                      \
+         0,                                                                                                            \
+         nullptr,                                                                                                      \
+         10,                                                                                                           \
+         WIDGET_STYLE_SLIDER,                                                                                          \
+         0,                                                                                                            \
+         message_list_scroll,                                                                                          \
+         list_bar_draw},                                                                                               \
+        {B, 24, 440 - (dy), 130, 30, editor_message_event_action, EDITOR_BUTTON_DELETE, button_draw, 0, C}, {          \
+        B, 560, 440 - (dy), 130, 30, editor_message_event_action, EDITOR_BUTTON_OK, button_draw, 0, C                  \
     }
 
 Widget g_message_table[] = {
     {B, 24, 40, 70, 28, date_action, EVENT_BUTTON_YEAR, year_draw, 0, C},
     {B, 104, 40, 90, 28, date_action, EVENT_BUTTON_MONTH, month_draw, 0, C},
-    VK_FILTER_BUTTONS,
-    VK_MESSAGE_ROW(0),
-    VK_MESSAGE_ROW(1),
-    VK_MESSAGE_ROW(2),
-    VK_MESSAGE_ROW(3),
-    VK_MESSAGE_ROW(4),
-    VK_MESSAGE_ROW(5),
-    VK_MESSAGE_ROW(6),
-    VK_MESSAGE_ROW(7),
-    VK_MESSAGE_ROW(8),
-    {B, LIST_X + LIST_ROW_W + 4, LIST_Y - 20, 20, 20, editor_message_list_buttons, -1, step_draw, 0, C},
-    {B, LIST_X + LIST_ROW_W + 4, LIST_Y + 9 * LIST_ROW_H, 20, 20, editor_message_list_buttons, -2, step_draw, 0, C},
-    {WIDGET_VSLIDER, LIST_X + LIST_ROW_W + 4, LIST_Y, 20, 9 * LIST_ROW_H, nullptr, 0, nullptr, 10, WIDGET_STYLE_SLIDER,
-     0, message_list_scroll, list_bar_draw},
-    {B, 24, 440, 130, 30, editor_message_event_action, EDITOR_BUTTON_DELETE, button_draw, 0, C},
-    {B, 560, 440, 130, 30, editor_message_event_action, EDITOR_BUTTON_OK, button_draw, 0, C},
+    VK_MESSAGE_LIST(0),
     {},
 };
+Widget g_message_no_date_table[] = {
+    VK_MESSAGE_LIST(NO_DATE_RISE),
+    {},
+};
+#undef VK_MESSAGE_LIST
+#undef VK_FILTER_BUTTONS
 #undef VK_MESSAGE_ROW
 
+// The picker (663 wide): the filter in two short rows under the title (the
+// categories and the four advisers' or lords' buttons; the lords' moods),
+// without the portraits, and its thirteen rows under them.
 #define VK_PICKER_ROW(r)                                                                                              \
     {                                                                                                                 \
         B, LIST_X, PICKER_LIST_Y + (r)*LIST_ROW_H, PICKER_ROW_W, LIST_ROW_H, message_picker_pick, r, picker_row_draw, \
             0, C                                                                                                      \
     }
 Widget g_picker_table[] = {
-    VK_FILTER_BUTTONS,
+    VK_FILTER(24, 40, 120, 26, FILTER_ADVISERS),
+    VK_FILTER(150, 40, 120, 26, FILTER_LORDS),
+    VK_FILTER(284, 40, 86, 26, 9),
+    VK_FILTER(374, 40, 86, 26, 10),
+    VK_FILTER(464, 40, 86, 26, 11),
+    VK_FILTER(554, 40, 86, 26, 12),
+    VK_FILTER(24, 72, 120, 26, 13),
+    VK_FILTER(150, 72, 120, 26, 14),
+    VK_FILTER(276, 72, 120, 26, 15),
+    VK_FILTER(402, 72, 120, 26, 16),
     VK_PICKER_ROW(0),
     VK_PICKER_ROW(1),
     VK_PICKER_ROW(2),
@@ -333,7 +379,7 @@ Widget g_picker_table[] = {
     {},
 };
 #undef VK_PICKER_ROW
-#undef VK_FILTER_BUTTONS
+#undef VK_FILTER
 
 void picker_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) { popup_title(LABEL_CHOOSE_MESSAGE, x, y, w); }
 
@@ -348,8 +394,10 @@ void draw_list_row(int32_t row, int32_t width) {
     editor_draw_message_text(e.picker_list[i], cc.x + 4, cc.y + 2, width,
                              row == e.picker_row || cc.hover ? FRONTEND_TEXT_HIGHLIGHT : FRONTEND_TEXT_NORMAL);
 }
-void message_row_draw(int32_t row) { draw_list_row(row, ed().picker_width); }
-void picker_row_draw(int32_t row) { draw_list_row(row, PICKER_ROW_W - 110); }
+// Both lists cut their rows where the text would pass the column's width and
+// 102 pixels more.
+void message_row_draw(int32_t row) { draw_list_row(row, ed().picker_width + PICKER_ROW_CUT_EXTRA); }
+void picker_row_draw(int32_t row) { draw_list_row(row, ed().picker_width + PICKER_ROW_CUT_EXTRA); }
 
 // Opens a message popup over the picker's state: the filter from the
 // message's speaker (or the filter as it stands when it has none), the list
@@ -435,17 +483,17 @@ Widget g_conditions_table[] = {
     VK_RIGHT(22, 8),
     VK_RIGHT(23, 9),
     VK_SLOT(39, 366, 50),
-    {B, 24, 460, 200, 30, trigger_condition_editor_action, CONDITION_BUTTON_PARAMETER, condition_draw, 0, C},
-    {B, 240, 460, 330, 30, trigger_condition_editor_action, CONDITION_BUTTON_ALL, condition_draw, 0, C},
-    {B, 24, 500, 130, 30, trigger_condition_editor_action, EDITOR_BUTTON_DELETE, condition_draw, 0, C},
-    {B, 560, 500, 130, 30, trigger_condition_editor_action, EDITOR_BUTTON_OK, condition_draw, 0, C},
+    {B, 24, 456, 200, 30, trigger_condition_editor_action, CONDITION_BUTTON_PARAMETER, condition_draw, 0, C},
+    {B, 240, 456, 330, 30, trigger_condition_editor_action, CONDITION_BUTTON_ALL, condition_draw, 0, C},
+    {B, 24, 494, 130, 30, trigger_condition_editor_action, EDITOR_BUTTON_DELETE, condition_draw, 0, C},
+    {B, 560, 494, 130, 30, trigger_condition_editor_action, EDITOR_BUTTON_OK, condition_draw, 0, C},
     {},
 };
 #undef VK_LEFT
 #undef VK_RIGHT
 #undef VK_SLOT
 
-// The actions: three columns in the offered order.
+// The actions: three columns in the offered order, inside the popup's frame.
 void action_draw(int32_t id);
 int32_t trigger_delay() {
     const ScenarioEvent* e = editor_event();
@@ -493,7 +541,7 @@ void actions_popup_draw(int32_t x, int32_t y, int32_t w, int32_t) {
 
 #define VK_ACTION(i)                                                                         \
     {                                                                                        \
-        B, 24 + ((i) % 3) * 245, 40 + ((i) / 3) * 32, 235, 28, trigger_action_editor_action, \
+        B, 24 + ((i) % 3) * 238, 40 + ((i) / 3) * 32, 226, 28, trigger_action_editor_action, \
             ACTION_BUTTON_FIRST + OFFERED_ACTIONS[i], action_draw, 0, C                      \
     }
 Widget g_actions_table[] = {
@@ -527,13 +575,14 @@ Widget g_actions_table[] = {
      trigger_repeat_slider_draw},
     {WIDGET_HSLIDER, 250, 430, 300, 18, nullptr, 1, nullptr, 10, WIDGET_STYLE_SLIDER, 0, trigger_repeat_slider,
      trigger_repeat_slider_draw},
-    {B, 600, 500, 130, 30, trigger_action_editor_action, EDITOR_BUTTON_OK, action_draw, 0, C},
+    {B, 600, 494, 130, 30, trigger_action_editor_action, EDITOR_BUTTON_OK, action_draw, 0, C},
     {},
 };
 #undef VK_ACTION
 
 WidgetList g_invasion_list(g_invasion_table);
 WidgetList g_message_list(g_message_table);
+WidgetList g_message_no_date_list(g_message_no_date_table);
 WidgetList g_picker_list(g_picker_table);
 WidgetList g_trigger_list(g_trigger_table);
 WidgetList g_conditions_list(g_conditions_table);
@@ -652,7 +701,26 @@ int32_t editor_action_label(int32_t action) {
 }
 
 int32_t editor_condition_label(int32_t slot) {
-    return CONDITION_LABEL_FIRST + std::clamp(slot, 0, TRIGGER_CONDITIONS - 1);
+    // The offered slots' buttons are numbered as their labels: slots 0..17
+    // from 106 on, the four goods slots (food, weapons, materials and the
+    // second weapons count: the parameter names the good) under one label,
+    // 113; slots 20..23 on 124..127 and the countdown on 122, the numbers
+    // left between them. Slots the popup does not offer (a map's own) have
+    // labels of their own further on.
+    switch (slot) {
+        case TRIGGER_COND_FOOD:
+        case TRIGGER_COND_WEAPONS:
+        case TRIGGER_COND_MATERIALS:
+        case TRIGGER_COND_WEAPONS_2: return CONDITION_LABEL_GOODS;
+        case TRIGGER_COND_CATTLE_FARMS: return CONDITION_LABEL_CATTLE_FARMS;
+        case TRIGGER_COND_WORKING_INNS: return CONDITION_LABEL_WORKING_INNS;
+        case TRIGGER_COND_COUNTDOWN: return CONDITION_LABEL_COUNTDOWN;
+        default: break;
+    }
+    if (slot >= 0 && slot <= TRIGGER_COND_ATTACK_REPELLED) return CONDITION_LABEL_FIRST + slot;
+    if (slot >= TRIGGER_COND_LORD_COUNTER && slot <= TRIGGER_COND_FEAR_ABOVE)
+        return CONDITION_LABEL_SECOND + slot - TRIGGER_COND_LORD_COUNTER;
+    return CONDITION_LABEL_OTHER;
 }
 
 void editor_draw_message_text(int32_t message, int32_t x, int32_t y, int32_t width, uint32_t colour) {
@@ -662,10 +730,11 @@ void editor_draw_message_text(int32_t message, int32_t x, int32_t y, int32_t wid
     int32_t n = 0;
     for (; n < 99 && text[n] != 0; ++n) line[n] = text[n] == u'\n' || text[n] == u'\r' ? u' ' : text[n];
     line[n] = 0;
-    TextSystem& t = g_text_system;
-    t.set_text_clip_columns(x, x + width);
-    t.draw_wide_text(line, x, y, 0, static_cast<int32_t>(colour), FONT, 0, 0);
-    t.reset_text_clip_columns();
+    // The text stops before the first character that would take it past the width.
+    int32_t fit = 0;
+    while (line[fit] != 0 && g_text_system.measure_wide_text(FONT, line, fit + 1) <= width) ++fit;
+    line[fit] = 0;
+    g_text_system.draw_wide_text(line, x, y, 0, static_cast<int32_t>(colour), FONT, 0, 0);
 }
 
 void editor_open_new_event(int32_t kind, int32_t year) {
@@ -877,7 +946,7 @@ void trigger_action_editor_action(int32_t id) {
 void register_scenario_event_popups() {
     set_popup_content(POPUP_EDITOR_INVASION, invasion_popup_draw, &g_invasion_list);
     set_popup_content(POPUP_EDITOR_MESSAGE_EVENT, message_popup_draw, &g_message_list);
-    set_popup_content(POPUP_EDITOR_MESSAGE_EDIT, message_popup_draw, &g_message_list);
+    set_popup_content(POPUP_EDITOR_MESSAGE_EDIT, message_popup_draw, &g_message_no_date_list);
     set_popup_content(POPUP_EDITOR_MESSAGE_PICKER, picker_popup_draw, &g_picker_list);
     set_popup_content(POPUP_EDITOR_TRIGGER_EVENT, trigger_popup_draw, &g_trigger_list);
     set_popup_content(POPUP_EDITOR_CONDITIONS, conditions_popup_draw, &g_conditions_list);

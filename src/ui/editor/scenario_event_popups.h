@@ -46,7 +46,7 @@ void trigger_condition_right_click(int32_t id);
 void trigger_action_editor_action(int32_t id);
 
 // The message's text in one line (line breaks as spaces, at most 99
-// characters) cut at the width.
+// characters) cut before the first character that would pass the width.
 void editor_draw_message_text(int32_t message, int32_t x, int32_t y, int32_t width, uint32_t colour);
 // The label (text 199) of a trigger action.
 int32_t editor_action_label(int32_t action);

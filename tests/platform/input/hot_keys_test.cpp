@@ -452,9 +452,43 @@ TEST_F(HotKeys, DeveloperKeysOpenThePersonDebugWindowAndPickItsPerson) {
     EXPECT_EQ(g_chimp_manager.watched_chimp, 0);
 }
 
+// The lords' statistics page (Alt+L, popup 1), the network statistics
+// (Alt+N, popup 4) and the network's split box (Alt+B, popup 200) open and
+// close as the other debug windows do: with the developer keys on, over a
+// game view, when no other popup stands there.
+TEST_F(HotKeys, DeveloperKeysOpenTheStatisticsPages) {
+    struct Case {
+        int32_t key, popup;
+    };
+    for (const Case& c : {Case{'L', POPUP_DEBUG_LORDS}, Case{'N', POPUP_DEBUG_NET}, Case{'B', POPUP_DEBUG_SPLINTER}}) {
+        SCOPED_TRACE(c.popup);
+        g_popup_main = PopupWindow{};
+        g_screen_state.screen = SCREEN_GAME;
+        developer_keys = 0;
+        alt(c.key);
+        EXPECT_EQ(g_popup_main.open_id, POPUP_NONE) << "without the developer switch";
+        developer_keys = 1;
+        for (int32_t screen : {SCREEN_GAME, SCREEN_GAME_INFO, SCREEN_EDITOR_VIEW}) {
+            g_screen_state.screen = screen;
+            alt(c.key);
+            EXPECT_EQ(g_popup_main.open_id, c.popup) << screen;
+            alt(c.key);
+            EXPECT_EQ(g_popup_main.open_id, POPUP_NONE) << screen;
+        }
+        open_popup(g_popup_main, POPUP_CONFIRM, 0);
+        alt(c.key);
+        EXPECT_EQ(g_popup_main.open_id, POPUP_CONFIRM) << "another popup is left alone";
+        g_popup_main = PopupWindow{};
+        g_screen_state.screen = SCREEN_MAIN_MENU;
+        alt(c.key);
+        EXPECT_EQ(g_popup_main.open_id, POPUP_NONE) << "only over a game view";
+    }
+}
+
 TEST_F(HotKeys, DebugWindowsHaveTheirContent) {
     register_debug_popups();
-    for (int32_t id : {POPUP_DEBUG_PERSONS, POPUP_DEBUG_SECTORS, POPUP_DEBUG_TILE}) {
+    for (int32_t id : {POPUP_DEBUG_LORDS, POPUP_DEBUG_PERSONS, POPUP_DEBUG_NET, POPUP_DEBUG_SPLINTER,
+                       POPUP_DEBUG_SECTORS, POPUP_DEBUG_TILE}) {
         const PopupTemplate* t = find_popup_template(id);
         ASSERT_NE(t, nullptr) << id;
         EXPECT_NE(t->draw, nullptr) << id;

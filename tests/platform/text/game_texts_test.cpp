@@ -528,8 +528,12 @@ TEST_F(GameTexts, MainScreenTextsAreWords) {
             << "(" << r.group << ", " << r.item << ") of " << r.where << ": \"" << *s << "\"";
     }
     // A few by their words.
-    EXPECT_STREQ(text->get_text(TEXT_GROUP_MONTHS, 0), "January");
-    EXPECT_STREQ(text->get_text(TEXT_GROUP_MONTHS, 11), "December");
+    // The date's short forms (the event list's month column is 32 pixels
+    // wide), the month buttons' names in full twelve on.
+    EXPECT_STREQ(text->get_text(TEXT_GROUP_MONTHS, 0), "Jan");
+    EXPECT_STREQ(text->get_text(TEXT_GROUP_MONTHS, 11), "Dec");
+    EXPECT_STREQ(text->get_text(TEXT_GROUP_MONTHS, 12), "January");
+    EXPECT_STREQ(text->get_text(TEXT_GROUP_MONTHS, 23), "December");
     EXPECT_STREQ(text->get_text(TEXT_GROUP_BUILDINGS, 5), "Granary");
     EXPECT_STREQ(text->get_text(23, 0), "Granary");
     EXPECT_STREQ(text->get_text(19, 0), "Wooden keep");

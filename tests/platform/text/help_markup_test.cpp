@@ -126,6 +126,16 @@ TEST(HelpMarkup, MarkupErrorsEndTheFileOrDropTheTag) {
          u"B<\\body>",
          text_cells(u"AB")},
         {"a missing section reads as an empty page", u"<section q><body>X<\\body>", {}},
+        // The file ends where a picture's position word would be: the picture
+        // is placed centred, its token whole (four cells), and the file ends.
+        {"a picture whose position word the file's end takes is placed centred",
+         u"<section p><header><loadpic a.tgx><\\header><body>A<pic 0>", join({text_cells(u"A"), {1, 0, 1, 1}})},
+        {"an unusable picture at the file's end writes nothing",
+         u"<section p><header><loadpic a.tgx><\\header><body>A<pic 3>", text_cells(u"A")},
+        {"an included section ending on a picture leaves the includer's next cell its own",
+         u"<section p><body>A<include inc>B<\\body><\\section>"
+         u"<section inc><header><loadpic b.tgx><\\header><body><pic 0>",
+         join({text_cells(u"A"), {1, 0, 1, 1}, text_cells(u"B")})},
     };
     for (const PageCase& c : cases) EXPECT_EQ(read(c.file, "p").cells, c.cells) << c.what;
     EXPECT_FALSE(read(u"<section q><body>X<\\body>", "p").found);

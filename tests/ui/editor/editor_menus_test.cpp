@@ -113,15 +113,19 @@ protected:
     }
     static int32_t requested() { return g_screen_state.request_delay == -1 ? -1 : g_screen_state.requested_screen; }
 
-    // A new map from the builder menu: kind 2 landscape, 4 scenario.
-    static void new_map(int32_t kind, int32_t size_button, int32_t type_button) {
+    // A new map from the builder menu: kind 2 a landscape (a multiplayer
+    // map: the size screen leads to the editor menu at once), 4 a scenario
+    // (a single-player map, whose type screen comes between).
+    static void new_map(int32_t kind, int32_t size_button, int32_t type_button = 0) {
         enter(SCREEN_BUILDER_MENU);
         builder_menu_action(kind);
         enter(SCREEN_NEW_MAP_SIZE);
         new_map_size_action(size_button);
-        ASSERT_EQ(requested(), SCREEN_SCENARIO_TYPE);
-        enter(SCREEN_SCENARIO_TYPE);
-        scenario_type_action(type_button);
+        if (kind == 4) {
+            ASSERT_EQ(requested(), SCREEN_SCENARIO_TYPE);
+            enter(SCREEN_SCENARIO_TYPE);
+            scenario_type_action(type_button);
+        }
         ASSERT_EQ(requested(), SCREEN_EDITOR_MENU);
         enter(SCREEN_EDITOR_MENU);
     }
@@ -144,28 +148,29 @@ protected:
     }
 };
 
-// Every size of each scenario type, from both new-map buttons: the world's
-// playable size, the header the map is saved with, a map ready to edit.
+// Every size of each scenario type from the new scenario, a single-player
+// map: the world's playable size, the header the map is saved with, a map
+// ready to edit.
 TEST_F(EditorMenusTest, ANewMapOfEachSizeAndKind) {
     const int32_t sizes[4] = {160, 200, 300, 400};
     const int32_t types[4][2] = {
         {EDITOR_MENU_SIEGE, 0}, {EDITOR_MENU_INVASION, 1}, {EDITOR_MENU_ECONOMIC, 2}, {EDITOR_MENU_FREE_BUILD, 3}};
-    for (int32_t kind : {2, 4})
-        for (int32_t s = 0; s < 4; ++s)
-            for (const auto& type : types) {
-                map_ready = 0;
-                new_map(kind, s + 1, type[0]);
-                EXPECT_EQ(map_size, sizes[s]);
-                EXPECT_EQ(g_world_map.playable_size, sizes[s]);
-                EXPECT_EQ(scenario_type, type[1]);
-                EXPECT_EQ(map_ready, 1);
-                EXPECT_EQ(map_multiplayer, 0);
-                const SaveHeaderValues& h = g_save_file_reader.game;
-                EXPECT_EQ(h.scenario_type, static_cast<uint32_t>(type[1]));
-                EXPECT_EQ(h.multiplayer, 0u);
-                EXPECT_EQ(h.map_kind, 0u) << "an editable map";
-                EXPECT_EQ(h.briefing_text[0], '\0') << "an empty description";
-            }
+    for (int32_t s = 0; s < 4; ++s)
+        for (const auto& type : types) {
+            map_ready = 0;
+            new_map(4, s + 1, type[0]);
+            EXPECT_EQ(map_size, sizes[s]);
+            EXPECT_EQ(g_world_map.playable_size, sizes[s]);
+            EXPECT_EQ(scenario_type, type[1]);
+            EXPECT_EQ(map_ready, 1);
+            EXPECT_EQ(map_multiplayer, 0);
+            const SaveHeaderValues& h = g_save_file_reader.game;
+            EXPECT_EQ(h.scenario_type, static_cast<uint32_t>(type[1]));
+            EXPECT_EQ(h.map_option_first, 0u) << "a single-player map";
+            EXPECT_EQ(h.multiplayer, 0u);
+            EXPECT_EQ(h.map_kind, 0u) << "an editable map";
+            EXPECT_EQ(h.briefing_text[0], '\0') << "an empty description";
+        }
     // Back from the size and the type screens.
     enter(SCREEN_NEW_MAP_SIZE);
     new_map_size_action(EDITOR_MENU_BACK);
@@ -175,11 +180,108 @@ TEST_F(EditorMenusTest, ANewMapOfEachSizeAndKind) {
     EXPECT_EQ(requested(), SCREEN_NEW_MAP_SIZE);
 }
 
+// The builder menu's two new maps through the real input pass (a press at
+// the place each screen draws its button, after its frame is drawn): a new
+// landscape is a multiplayer map, ready on the editor menu once its size is
+// chosen; a new scenario a single-player map whose type screen comes first.
+// On the editor menu a multiplayer map keeps no start goods: neither its
+// lords' nor the game's; a single-player map keeps them.
+TEST_F(EditorMenusTest, TheNewMapsKindDecidesTheSizeScreensWay) {
+    struct Case {
+        const char* what;
+        int32_t builder_x;  // the builder menu's button (150 x 40 at y 127)
+        int32_t after_size, multiplayer, ready;
+    };
+    CursorSet& c = g_cursor_set;
+    // A frame as the main loop runs it: the screen change due, the screen
+    // and its widgets drawn, then the mouse and the buttons' input.
+    auto frame = [&](int32_t x, int32_t y, int32_t event) {
+        apply_screen_request();
+        screens_run_frame();
+        widget_list_run(*g_ui_root.active_list, WIDGET_PASS_DRAW);
+        if (event != 0) c.set_mouse_event(x, y, event);
+        c.update_mouse_state();
+        widget_list_input(*g_ui_root.active_list);
+    };
+    auto press = [&](int32_t x, int32_t y) {
+        frame(x, y, 0);
+        frame(x, y, MOUSE_LEFT_DOWN);
+        frame(x, y, MOUSE_LEFT_UP);
+    };
+    for (const Case& k : {Case{"new landscape", 233, SCREEN_EDITOR_MENU, 1, 1},
+                          Case{"new scenario", 551, SCREEN_SCENARIO_TYPE, 0, 0}}) {
+        SCOPED_TRACE(k.what);
+        map_ready = 0;
+        map_multiplayer = 1 - k.multiplayer;
+        set_screen(SCREEN_BUILDER_MENU, 0);
+        press(k.builder_x + 75, 147);
+        ASSERT_EQ(g_screen_state.screen, SCREEN_NEW_MAP_SIZE);
+        press(225, 227);  // 160 x 160: the first size button, 300 x 35 at (75, 210)
+        EXPECT_EQ(g_screen_state.screen, k.after_size);
+        EXPECT_EQ(map_multiplayer, k.multiplayer);
+        EXPECT_EQ(map_ready, k.ready);
+        EXPECT_EQ(g_world_map.playable_size, 160);
+        EXPECT_EQ(g_save_file_reader.game.map_option_first, static_cast<uint32_t>(k.multiplayer));
+        if (k.multiplayer == 0) {
+            press(225, 362);  // free build: (75, 345)
+            EXPECT_EQ(g_screen_state.screen, SCREEN_EDITOR_MENU);
+            EXPECT_EQ(map_ready, 1);
+        }
+        // The editor menu entered again with start goods in hand.
+        ASSERT_EQ(g_screen_state.screen, SCREEN_EDITOR_MENU);
+        for (int32_t lord = 1; lord <= 8; ++lord) g_lord_records[lord].start_goods[GOOD_GOLD] = 100 + lord;
+        g_lords_state.game.start_goods[GOOD_WOOD] = 50;
+        screen_entered = 1;
+        frame(0, 0, 0);
+        for (int32_t lord = 1; lord <= 8; ++lord)
+            EXPECT_EQ(g_lord_records[lord].start_goods[GOOD_GOLD], k.multiplayer != 0 ? 0 : 100 + lord) << lord;
+        EXPECT_EQ(g_lords_state.game.start_goods[GOOD_WOOD], k.multiplayer != 0 ? 0 : 50);
+        g_lords_state.game.start_goods[GOOD_WOOD] = 0;
+        for (int32_t lord = 1; lord <= 8; ++lord) g_lord_records[lord].start_goods[GOOD_GOLD] = 0;
+    }
+}
+
+// While the description is edited the menu's box is empty: the editor holds
+// the text, and writes it back (as the map's own text) when it closes.
+TEST_F(EditorMenusTest, TheDescriptionIsEmptyWhileItIsEdited) {
+    new_map(4, 1, EDITOR_MENU_FREE_BUILD);
+    SaveHeaderValues& h = g_save_file_reader.game;
+    std::snprintf(h.briefing_text, sizeof h.briefing_text, "%s", "Hills and a river.");
+    h.briefing_from_library = 1;
+    enter(SCREEN_EDITOR_MENU);
+    editor_menu_action(EDITOR_MENU_DESCRIPTION);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_HELP_TEXT_EDIT);
+    EXPECT_STREQ(h.briefing_text, "") << "emptied while it is edited";
+    EXPECT_EQ(h.briefing_from_library, 0u) << "the map's own text";
+    EXPECT_EQ(g_help_viewer.cell_count, 18) << "the editor holds it";
+    help_editor_key(KEY_CODE_END);
+    help_editor_key('!');
+    close_help();
+    EXPECT_STREQ(h.briefing_text, "Hills and a river.!");
+}
+
+// The Map Options button, as its key (Alt+comma), refuses a scenario with an
+// invasion event: it is drawn grey and opens nothing; without one it opens
+// the options.
+TEST_F(EditorMenusTest, TheMapOptionsButtonRefusesAScenarioWithInvasions) {
+    new_map(4, 1, EDITOR_MENU_INVASION);
+    ScenarioEvent raid{};
+    raid.kind = EVENT_INVASION;
+    raid.year = 1066;
+    ASSERT_TRUE(scenario_add_event(raid));
+    enter(SCREEN_EDITOR_MENU);
+    editor_menu_action(EDITOR_MENU_OPTIONS);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_NONE);
+    scenario_clear();
+    editor_menu_action(EDITOR_MENU_OPTIONS);
+    EXPECT_EQ(g_popup_main.open_id, POPUP_MAP_SAVE_OPTIONS);
+}
+
 // A new map's sectors are counted whole: the castle zone and the staging
 // marks of the map before are worked out anew, not kept.
 TEST_F(EditorMenusTest, ANewMapWorksOutItsCastleZoneAndStagingAnew) {
     for (Sector& s : g_sector_map.sectors) s.castle_zone = s.staging_mark = 9;
-    new_map(2, 1, EDITOR_MENU_SIEGE);
+    new_map(4, 1, EDITOR_MENU_SIEGE);
     int32_t stale = 0;
     for (const Sector& s : g_sector_map.sectors) stale += (s.castle_zone != 0 || s.staging_mark != 0) ? 1 : 0;
     EXPECT_EQ(stale, 0);
@@ -238,7 +340,7 @@ TEST_F(EditorMenusTest, TheSizeButtonsRunOneTickWithTheBlendsAsked) {
 // The builder menu edits no map: entering it leaves none ready and none
 // with changes that Back would ask about.
 TEST_F(EditorMenusTest, TheBuilderMenuClearsTheEditorsTwoWords) {
-    new_map(2, 1, EDITOR_MENU_SIEGE);
+    new_map(4, 1, EDITOR_MENU_SIEGE);
     editor_menu_action(EDITOR_MENU_EDIT_MAP);
     ASSERT_EQ(map_ready, 1);
     ASSERT_EQ(map_modified, 1);
@@ -272,7 +374,7 @@ TEST_F(EditorMenusTest, ANewMapCarriesNothingOfTheGameBefore) {
     map_saved = 1;  // "mygame" saved from the game before
     g_edit_fields.set_text_field(FIELD_SAVE_NAME, "mygame");
 
-    new_map(2, 1, EDITOR_MENU_FREE_BUILD);
+    new_map(4, 1, EDITOR_MENU_FREE_BUILD);
     EXPECT_EQ(h.map_option_first, 0u);
     EXPECT_EQ(h.map_options[0], 0);
     EXPECT_EQ(h.map_option_last, 0u);
@@ -357,7 +459,7 @@ TEST_F(EditorMenusTest, TheButtonsHintsGoToTheHintBox) {
 
 // The map's description takes 1000 characters typed; 999 are kept.
 TEST_F(EditorMenusTest, TheDescriptionTakesATypingLimitOf1000) {
-    new_map(2, 1, EDITOR_MENU_FREE_BUILD);
+    new_map(4, 1, EDITOR_MENU_FREE_BUILD);
     editor_menu_action(EDITOR_MENU_DESCRIPTION);
     ASSERT_EQ(g_popup_main.open_id, POPUP_HELP_TEXT_EDIT);
     for (int32_t k = 0; k < 1001; ++k) help_editor_key('a' + k % 26);
@@ -376,7 +478,7 @@ TEST_F(EditorMenusTest, TheEditorMenuNeedsAMapAndEditMapOpensTheView) {
         EXPECT_EQ(g_menu_panel_stack.open_panel, 0) << id;
         EXPECT_EQ(g_popup_main.open_id, -1) << id;
     }
-    new_map(2, 1, EDITOR_MENU_FREE_BUILD);
+    new_map(4, 1, EDITOR_MENU_FREE_BUILD);
     g_net_session.slot_dpid[3] = 7;
     g_world_map.pointer_mode = 60;
     editor_menu_action(EDITOR_MENU_EDIT_MAP);
@@ -398,7 +500,7 @@ TEST_F(EditorMenusTest, TheEditorMenuNeedsAMapAndEditMapOpensTheView) {
 // Back with unsaved changes asks first; the answer leaves for the builder
 // menu. Without changes Back leaves at once.
 TEST_F(EditorMenusTest, BackWithUnsavedChangesAsksFirst) {
-    new_map(2, 1, EDITOR_MENU_SIEGE);
+    new_map(4, 1, EDITOR_MENU_SIEGE);
     map_modified = 1;
     editor_menu_action(EDITOR_MENU_BACK);
     EXPECT_EQ(requested(), -1);
@@ -417,7 +519,7 @@ TEST_F(EditorMenusTest, BackWithUnsavedChangesAsksFirst) {
 // The map options: single or multiplayer and the scenario type, into the
 // header; a multiplayer map has no scenario editor and its own page.
 TEST_F(EditorMenusTest, TheMapOptionsSetThePlayerKindAndTheType) {
-    new_map(2, 2, EDITOR_MENU_SIEGE);
+    new_map(4, 2, EDITOR_MENU_SIEGE);
     editor_menu_action(EDITOR_MENU_OPTIONS);
     EXPECT_EQ(g_popup_main.open_id, POPUP_MAP_SAVE_OPTIONS);
     map_options_action(11);
@@ -441,7 +543,7 @@ TEST_F(EditorMenusTest, TheMapOptionsSetThePlayerKindAndTheType) {
 // without effect on a single-player map, a switch on a multiplayer one,
 // written to the header's computer-lord word and read back with the map.
 TEST_F(EditorMenusTest, KingOfTheHillIsASwitchOfMultiplayerMaps) {
-    new_map(2, 2, EDITOR_MENU_SIEGE);
+    new_map(4, 2, EDITOR_MENU_SIEGE);
     editor_menu_action(EDITOR_MENU_OPTIONS);
     ASSERT_EQ(g_popup_main.open_id, POPUP_MAP_SAVE_OPTIONS);
     const Widget* hill = nullptr;
@@ -507,7 +609,7 @@ TEST_F(EditorMenusTest, TheCastleBuilderSavesOnlyWithAKeep) {
 // A map made in the editor and saved from its menu is listed, loads again
 // for editing with its header, and saved again is the same file.
 TEST_F(EditorMenusTest, ASavedMapLoadsAgainAndSavesByteForByte) {
-    new_map(2, 1, EDITOR_MENU_ECONOMIC);
+    new_map(4, 1, EDITOR_MENU_ECONOMIC);
     WorldMap& m = g_world_map;
     const int32_t t = tile_at(80, 80);
     m.brush_raise_lower(t, 80, 3, 20);
@@ -611,7 +713,7 @@ TEST_F(EditorMenusTest, TheDescriptionScrollsByItsArrowsAndItsScrollBar) {
     EXPECT_EQ(bar->height, 195);
     EXPECT_EQ(bar->on_slider, map_description_scroll);
 
-    new_map(2, 1, EDITOR_MENU_SIEGE);
+    new_map(4, 1, EDITOR_MENU_SIEGE);
     // A text 500 pixels high: 500 - 231 = 269 to scroll.
     description_text_height = 500;
     description_scroll_offset = 0;
@@ -671,7 +773,7 @@ TEST_F(EditorMenusTest, TheDescriptionIsClippedToItsBox) {
     const Display& d = g_display;
     ASSERT_NE(d.back_pixels, nullptr);
     load_library({tall_message()});
-    new_map(2, 1, EDITOR_MENU_SIEGE);
+    new_map(4, 1, EDITOR_MENU_SIEGE);
     g_save_file_reader.game.briefing_from_library = 1;
     g_save_file_reader.game.briefing_message = 0;
     enter(SCREEN_EDITOR_MENU);
@@ -714,7 +816,7 @@ TEST_F(EditorMenusTest, ADescriptionFromTheLibraryIsShown) {
     std::string text;
     for (int32_t i = 0; i < 8; ++i) text += LONG_LINE;
     load_library({u"A short word.", std::u16string(text.begin(), text.end())});
-    new_map(2, 1, EDITOR_MENU_SIEGE);
+    new_map(4, 1, EDITOR_MENU_SIEGE);
     SaveHeaderValues& h = g_save_file_reader.game;
     std::snprintf(h.briefing_text, sizeof h.briefing_text, "%s", text.c_str());
     enter(SCREEN_EDITOR_MENU);
@@ -749,7 +851,7 @@ TEST_F(EditorMenusTest, ADescriptionFromTheLibraryIsShown) {
 TEST_F(EditorMenusTest, ThePickerSetsTheDescriptionsMessage) {
     TestFonts fonts;
     load_library({u"A short word.", tall_message(), u"Another."});
-    new_map(2, 1, EDITOR_MENU_SIEGE);
+    new_map(4, 1, EDITOR_MENU_SIEGE);
     map_modified = 0;
     SaveHeaderValues& h = g_save_file_reader.game;
     ASSERT_EQ(h.briefing_from_library, 0u);
