@@ -225,8 +225,12 @@ public:
         if (real->peek_message()) return true;
         // Held by the driver: the world runs no tick, so the frames only
         // draw and take input, and come at the machine's own pace instead
-        // of as fast as it can run them.
-        if (held) real->wait_message_for(timeout_ms);
+        // of as fast as it can run them. A networked game keeps the
+        // machine's pace too: its peers, their packets and the lag rules
+        // live on the machine's clock, and a game that ran its frames as
+        // fast as it could would only wait on them at the lock-step gate,
+        // taking the processor from the others.
+        if (held || g_net_session.networked) real->wait_message_for(timeout_ms);
         move_on(uint64_t{std::max(timeout_ms, run_frame_ms)} * 1000);
         return real->peek_message();
     }
