@@ -363,8 +363,7 @@ void chat_toggle_recipient(int32_t n) {
 }
 
 void chat_send_taunt(int32_t n) {
-    queue_chat(g_net_session, n);
-    if (n >= 1 && n <= TAUNT_COUNT) g_taunt_shown = n;
+    if (queue_chat(g_net_session, n) != 0 && n >= 1 && n <= TAUNT_COUNT) g_taunt_shown = n;
     reset_mouse_clicks();
 }
 

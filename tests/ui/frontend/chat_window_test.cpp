@@ -252,6 +252,11 @@ TEST_F(ChatWindow, TheTypingLineShowsTheTextAndOnceAChosenTaunt) {
     EXPECT_EQ(pixel(439, 203), above) << "just right of it";
     EXPECT_EQ(pixel(300, 190), above) << "just above it";
     EXPECT_EQ(pixel(300, 150), above) << "nothing of it higher up";
+    // Its bottom row lies on the frame's bottom band (from 216), whose
+    // middle piece repeats every 24 pixels: 300 and 444 show the same
+    // column of it, the one under the line darkened.
+    EXPECT_EQ(pixel(300, 216), static_cast<uint16_t>((pixel(444, 216) >> 1) & 0x7BEF)) << "the line's bottom row";
+    EXPECT_EQ(pixel(300, 217), pixel(444, 217)) << "just below it";
     const auto typed = text_alone("hold the gate", 26, 199, WHITE, 19, 0xFFFF, LINE);
     ASSERT_GT(typed.size(), 20u);
     EXPECT_EQ(pixels_of(0xFFFF, LINE), without_caret(typed));
@@ -277,24 +282,161 @@ TEST_F(ChatWindow, TheTypingLineShowsTheTextAndOnceAChosenTaunt) {
 }
 
 // A name is cut where the next letter would pass 170 pixels of font 18;
-// one that fits is shown whole.
+// one that fits is shown whole. The names are lengthened at their front
+// by narrow letters until the cut falls on a letter (not a blank) that
+// ends at exactly 170 pixels (shown) or at exactly 171 (not shown).
 TEST_F(ChatWindow, NamesAreCutAtOneHundredAndSeventyPixels) {
-    const char* long_name = "Wulfric Longshanks of the Northern Marches";
-    int32_t fits = 0;
-    while (long_name[fits] != 0 && g_text_system.text_width_n(long_name, fits + 1, 18) <= 170) ++fits;
-    ASSERT_LT(fits, static_cast<int32_t>(std::strlen(long_name)));
-    ASSERT_NE(fits, 30) << "the kit's font must tell a cut by width from a cut by letters";
-    std::snprintf(g_net_session.player_name[3], NET_NAME_BYTES, "%s", long_name);
-    g_net_session.refresh_display_names();
-    draw();
-    // Slot 3's button: (26 + 2 x 180, 62), 176 x 24, the name 3 pixels in.
-    const Box button = {{386, 62}, {386 + 175, 62 + 23}};
-    const int32_t colour = FRONTEND_TEXT_HIGHLIGHT;  // chosen: the setup chose everybody
-    const std::string cut(long_name, static_cast<size_t>(fits));
-    EXPECT_EQ(pixels_of(solid(colour), button), text_alone(cut.c_str(), 389, 67, colour, 18, solid(colour), button));
+    const std::string base = "Wulfric Longshanks of the Northern Marches";
+    // The name (of base with narrow letters before it) some start of which
+    // is `wide` pixels, and the length of that start.
+    auto name_with_a_start_of = [&](int32_t wide, int32_t& length) {
+        for (int32_t pad = 0; pad < 40; ++pad) {
+            const std::string name = std::string(static_cast<size_t>(pad), 'l') + base;
+            for (int32_t n = 1; n <= static_cast<int32_t>(name.size()); ++n)
+                if (name[static_cast<size_t>(n - 1)] != ' ' &&
+                    g_text_system.text_width_n(name.c_str(), n, 18) == wide) {
+                    length = n;
+                    return name;
+                }
+        }
+        length = -1;
+        return std::string();
+    };
+    const Box button = {{386, 62}, {386 + 175, 62 + 23}};  // slot 3: (26 + 2 x 180, 62), 176 x 24
+    const int32_t colour = FRONTEND_TEXT_HIGHLIGHT;        // chosen: the setup chose everybody
+    struct Case {
+        int32_t wide;  // a start of the name this wide
+        int32_t less;  // letters fewer than that start shown
+    };
+    for (const Case& c : {Case{170, 0}, Case{171, 1}}) {
+        SCOPED_TRACE(c.wide);
+        int32_t length = 0;
+        const std::string name = name_with_a_start_of(c.wide, length);
+        ASSERT_GT(length, 0) << "no name with a start of that width in the kit's font";
+        ASSERT_LT(length, static_cast<int32_t>(name.size()));
+        ASSERT_NE(length - c.less, 30) << "the cut by width must differ from a cut by letters";
+        std::snprintf(g_net_session.player_name[3], NET_NAME_BYTES, "%s", name.c_str());
+        g_net_session.refresh_display_names();
+        draw();
+        const std::string shown = name.substr(0, static_cast<size_t>(length - c.less));
+        EXPECT_EQ(pixels_of(solid(colour), button),
+                  text_alone(shown.c_str(), 389, 67, colour, 18, solid(colour), button));
+    }
     // Osric's, slot 1, whole.
     const Box first = {{26, 62}, {26 + 175, 62 + 23}};
     EXPECT_EQ(pixels_of(solid(colour), first), text_alone("Osric", 29, 67, colour, 18, solid(colour), first));
+}
+
+// Every button of the window takes a press at each of its four corners and
+// none just outside them: the players' buttons (176 x 24 from (26, 62),
+// 180 apart, rows 27 apart), All, Nobody and My team (110 x 26 at x 26, 146
+// and 266, y 118), the taunts (33 x 24 from (26, 152), 35 apart), Send and
+// Close (110 x 26 at x 454 and 574, y 190). What each press did tells
+// which button took it.
+TEST_F(ChatWindow, EveryButtonTakesPressesToItsEdges) {
+    ChatState& c = g_chat;
+    // A fifth player, whose button stands in the second row.
+    g_net_session.slot_dpid[5] = 15;
+    std::snprintf(g_net_session.player_name[5], NET_NAME_BYTES, "%s", "Eadric");
+    g_net_session.refresh_display_names();
+    g_lords_state.reset_teams();
+    draw();
+    auto recipients = [&c] { return std::vector<int32_t>(c.chat_recipients + 1, c.chat_recipients + 9); };
+    const std::vector<int32_t> everybody(8, 1), nobody = {0, 1, 0, 0, 0, 0, 0, 0};
+    struct Button {
+        const char* what;
+        int32_t x, y, w, h;
+    };
+    auto corners = [](const Button& b) {
+        return std::vector<std::pair<int32_t, int32_t>>{
+            {b.x, b.y}, {b.x + b.w - 1, b.y}, {b.x, b.y + b.h - 1}, {b.x + b.w - 1, b.y + b.h - 1}};
+    };
+    auto outside = [](const Button& b) {
+        return std::vector<std::pair<int32_t, int32_t>>{
+            {b.x - 1, b.y + b.h / 2}, {b.x + b.w, b.y + b.h / 2}, {b.x + b.w / 2, b.y - 1}, {b.x + b.w / 2, b.y + b.h}};
+    };
+    // The players' buttons: a press chooses that player alone (with oneself).
+    for (int32_t k : {1, 2, 3, 5}) {
+        const Button b{"player", 26 + 180 * ((k - 1) % 4), 62 + 27 * ((k - 1) / 4), 176, 24};
+        SCOPED_TRACE(k);
+        std::vector<int32_t> alone = nobody;
+        alone[static_cast<size_t>(k - 1)] = 1;
+        for (auto [x, y] : corners(b)) {
+            press(146 + 55, 118 + 13);  // Nobody
+            ASSERT_EQ(recipients(), nobody);
+            press(x, y);
+            EXPECT_EQ(recipients(), alone) << x << "," << y;
+        }
+        for (auto [x, y] : outside(b)) {
+            press(146 + 55, 118 + 13);
+            press(x, y);
+            EXPECT_EQ(recipients(), nobody) << x << "," << y;
+        }
+    }
+    // Slot 6's place, beside Eadric's, is empty: nothing.
+    press(26 + 55, 118 + 13);  // All
+    press(206 + 88, 89 + 12);
+    EXPECT_EQ(recipients(), everybody) << "an empty slot";
+    // All, Nobody and My team (each lord his own team: oneself alone).
+    const Button all{"all", 26, 118, 110, 26}, none{"nobody", 146, 118, 110, 26}, team{"team", 266, 118, 110, 26};
+    for (const Button& b : {all, none, team}) {
+        SCOPED_TRACE(b.what);
+        const bool everyone = std::string(b.what) == "all";
+        for (auto [x, y] : corners(b)) {
+            press(everyone ? 146 + 55 : 26 + 55, 118 + 13);  // the other state first
+            press(x, y);
+            EXPECT_EQ(recipients(), everyone ? everybody : nobody) << x << "," << y;
+        }
+        for (auto [x, y] : outside(b)) {
+            press(everyone ? 146 + 55 : 26 + 55, 118 + 13);
+            const std::vector<int32_t> before = recipients();
+            press(x, y);
+            EXPECT_EQ(recipients(), before) << x << "," << y;
+        }
+    }
+    // The taunts: a press sends taunt n; nothing is sent from just outside.
+    auto sent_taunt = [] {
+        int32_t n = -1;
+        if (!g_sent.empty()) std::memcpy(&n, g_sent.back().payload.data(), 4);
+        return n;
+    };
+    for (int32_t n : {1, 2, 11, 20}) {
+        const Button b{"taunt", 26 + 35 * (n - 1), 152, 33, 24};
+        SCOPED_TRACE(n);
+        for (auto [x, y] : corners(b)) {
+            g_sent.clear();
+            press(x, y);
+            EXPECT_EQ(sent_taunt(), n) << x << "," << y;
+        }
+        for (auto [x, y] : outside(b)) {
+            g_sent.clear();
+            press(x, y);
+            EXPECT_TRUE(g_sent.empty()) << x << "," << y;
+        }
+    }
+    // Send sends the typed text and closes the window; Close only closes it.
+    const Button send{"send", 454, 190, 110, 26}, close{"close", 574, 190, 110, 26};
+    for (const Button& b : {send, close}) {
+        SCOPED_TRACE(b.what);
+        for (auto [x, y] : corners(b)) {
+            g_edit_fields.set_text_field(FIELD_CHAT, "hold the gate");
+            open_popup(g_popup_main, POPUP_CHAT, 0);
+            draw();
+            g_sent.clear();
+            press(x, y);
+            EXPECT_EQ(g_popup_main.open_id, POPUP_NONE) << x << "," << y;
+            EXPECT_EQ(g_sent.size(), std::string(b.what) == "send" ? 1u : 0u) << x << "," << y;
+        }
+        for (auto [x, y] : outside(b)) {
+            open_popup(g_popup_main, POPUP_CHAT, 0);
+            draw();
+            g_sent.clear();
+            press(x, y);
+            if (x >= 20 && x <= 438 && y >= 191 && y <= 216) continue;  // the typing line's own place
+            EXPECT_EQ(g_popup_main.open_id, POPUP_CHAT) << x << "," << y;
+            EXPECT_TRUE(g_sent.empty()) << x << "," << y;
+        }
+    }
 }
 
 // Where an empty slot's button would stand (slots 4 to 8) nothing is shown,
