@@ -43,19 +43,22 @@ echo "the window's title: $title light pixels; the typed word: $typed"
 [ "$typed" -gt 15 ] || fail "the typed word did not show in the typing line (b_window.png)"
 # Taunt 3 (96,152 of the window, 33 x 24), and a look at once (the typing
 # line shows the taunt's words only in the frame it was chosen: the look
-# seldom catches them).
+# seldom catches them). The taunt's words show on the joiner's own message
+# line at once and on the host's when it arrives; a line shows for 10 s,
+# so each is looked at as soon as its program says it has it.
 drive Joiner click $((132 + 96 + 16)) $((84 + 152 + 12)) shot "$SCRATCH/b_taunt_chosen.png"
-wait_line Hostly '^autotest: net message slot=2 text=Is that a wall or a fence[?]$' ||
-  { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the joiner's taunt did not reach the host"; }
-drive Hostly wait 0.5 shot "$SCRATCH/a_taunt.png"
-drive Joiner wait 0.5 shot "$SCRATCH/b_taunt.png"
-# The message lines of both (the newest row at 4,367 of the layout): the
-# taunt's words under the joiner's name.
+TAUNT='^autotest: net message slot=2 text=Is that a wall or a fence[?]$'
+wait_line Joiner "$TAUNT" || { cp "$SCRATCH/stderr_Joiner" "$SCRATCH/stderr"; fail "the taunt is not on the joiner's line"; }
+drive Joiner shot "$SCRATCH/b_taunt.png"
+wait_line Hostly "$TAUNT" || { cp "$SCRATCH/stderr_Hostly" "$SCRATCH/stderr"; fail "the joiner's taunt did not reach the host"; }
+drive Hostly shot "$SCRATCH/a_taunt.png"
+# The message lines of both: the newest row, under the window, its words
+# from x 152 of the display (after the name) on the rows 429 to 443.
 for side in a b; do
-  before=$(light ${side}_before.png 150 425 330 450)
-  after=$(light ${side}_taunt.png 150 425 330 450)
+  before=$(light ${side}_before.png 152 429 300 444)
+  after=$(light ${side}_taunt.png 152 429 300 444)
   echo "light pixels of the message line ($side): $before before the taunt, $after after"
-  [ "$after" -gt $((before + 40)) ] || fail "the taunt did not show on the message line (${side}_taunt.png)"
+  [ "$after" -gt $((before + 150)) ] || fail "the taunt did not show on the message line (${side}_taunt.png)"
 done
 # Send (454,190 of the window, 110 x 26).
 drive Joiner click $((132 + 454 + 55)) $((84 + 190 + 13)) wait 0.5
