@@ -528,6 +528,60 @@ TEST_F(FreebuildLauncherTest, TheAmountSliderTakesThePressesWhereItIsDrawn) {
     EXPECT_EQ(g_freebuild_order.amount, 49);
 }
 
+// The slider shows the amount by its knob: 10 pixels (130 / 50 is less)
+// in the light panel colour at (amount - 1) x 120 / 49 pixels along the
+// 130 x 27 bar, whose rest is the bar's shade over what lies under it.
+TEST_F(FreebuildLauncherTest, TheAmountSlidersKnobStandsAtItsAmount) {
+    test::SpriteFixture fx(PIXEL_FORMAT_555);
+    g_screen_state.screen = SCREEN_GAME;
+    g_display.view_origin_x = 0;
+    g_display.view_origin_y = 0;
+    freebuild_open_invasion_panel();
+    freebuild_event_action(FREEBUILD_BUTTON_EVENTS);
+    freebuild_event_action(FREEBUILD_BANDITS);
+    Hand::frame(0, 0, false, false);
+    const uint16_t knob = g_display.ui_colours[COLOUR_PARCHMENT];
+    constexpr uint16_t MAP = (16 << 10) | (20 << 5) | 24;  // the map under the panel
+    auto at = [](int32_t x, int32_t y) {
+        return test::SpriteFixture::view(g_popup_main.shown.x + x, g_popup_main.shown.y + y);
+    };
+    struct Case {
+        int32_t amount, from;  // the knob's first pixel along the bar
+    };
+    for (const Case& c : {Case{1, 0}, Case{25, 58}, Case{50, 120}}) {
+        SCOPED_TRACE(c.amount);
+        g_freebuild_launcher.event_amount = c.amount;
+        Hand::frame(0, 0, false, false);  // the slider takes the amount
+        fx.clear(MAP);
+        draw_popup(g_popup_main);
+        for (int32_t y : {84, 97, 110}) {
+            EXPECT_EQ(at(139 + c.from, y), knob);
+            EXPECT_EQ(at(139 + c.from + 9, y), knob);
+            if (c.from > 0) {
+                EXPECT_NE(at(139 + c.from - 1, y), knob);
+            }
+            if (c.from < 120) {
+                EXPECT_NE(at(139 + c.from + 10, y), knob);
+            }
+        }
+        // The bar beside the knob is shaded: unlike the panel just under it.
+        const int32_t off = c.from < 60 ? 139 + 100 : 139 + 20;
+        EXPECT_NE(at(off, 97), at(off, 112));
+        EXPECT_EQ(at(off, 84), at(off, 110));
+        // Its ends: columns 0 and 129 of the bar, not 130.
+        if (c.from > 0) {
+            EXPECT_NE(at(139, 97), at(139, 112));
+        }
+        if (c.from < 120) {
+            EXPECT_NE(at(139 + 129, 97), at(139 + 129, 112));
+        }
+        EXPECT_EQ(at(139 + 130, 97), at(139 + 130, 112));
+        EXPECT_EQ(at(138, 97), at(138, 112));
+        EXPECT_NE(at(139 + c.from, 83), knob) << "the bar's top is 84";
+        EXPECT_NE(at(139 + c.from, 111), knob) << "its last row is 110";
+    }
+}
+
 // A ten-amount event (the fire): the knob is 13 pixels (130 / 10) and a
 // drag to the end gives 10; the panel opens again at 1.
 TEST_F(FreebuildLauncherTest, ATenAmountEventsSliderEndsAtTen) {
