@@ -1,5 +1,6 @@
 #include "net/chat.h"
 
+#include "net/chore_types.h"
 #include "net/net_session.h"
 #include "platform/input/text_fields.h"
 #include "platform/sound/sound_director.h"
@@ -84,6 +85,15 @@ void clean_chat_text(char* text, int32_t size) {
     std::memset(text + out, 0, static_cast<size_t>(size - out));
 }
 
+int32_t queue_chat(NetSession& s, int32_t taunt) {
+    ChatState& c = g_chat;
+    if (s.local_slot >= 1 && s.local_slot <= MAX_PLAYER_SLOTS) c.chat_recipients[s.local_slot] = 1;
+    c.chat_taunt = taunt;
+    const int32_t sent = s.queue_chore(CHORE_CHAT);
+    c.chat_taunt = 0;
+    return sent;
+}
+
 void chore_chat(NetSession& s) {
     ChatState& c = g_chat;
     const bool pack = s.ring.chore_mode == CHORE_PACK;
@@ -92,9 +102,10 @@ void chore_chat(NetSession& s) {
     int32_t recipients[MAX_PLAYER_SLOTS + 1] = {};
     if (pack) {
         std::snprintf(text, sizeof text, "%s", g_edit_fields.text_field_text(FIELD_CHAT));
+        // The recipients as chosen: the message window keeps the sender
+        // among them (queue_chat); the version warning goes to the older
+        // machines alone.
         for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k) recipients[k] = c.chat_recipients[k] != 0;
-        // The sender always hears its own message.
-        if (s.local_slot >= 1 && s.local_slot <= MAX_PLAYER_SLOTS) recipients[s.local_slot] = 1;
     }
     s.chore_field(taunt, 4, true, 0);
     s.chore_io(text, MESSAGE_TEXT_BYTES, 0, pack ? 0 : 1);

@@ -62,10 +62,16 @@ const MessageEntry& message_entry_back(int32_t back);
 // (below 32 and 127) are taken out, and the rest is zero.
 void clean_chat_text(char* text, int32_t size);
 
+// The player's message: the chat field's text (taunt 0) or taunt 1..20 to
+// the chosen recipients, the local player always one of them. Returns what
+// queue_chore returns.
+int32_t queue_chat(NetSession& s, int32_t taunt);
+
 // The handler of CHORE_CHAT: sends the text being edited (or taunt
-// `g_chat.chat_taunt`) to the chosen recipients; on a recipient's machine
-// the message is posted under the sender's name (the sender comes from the
-// connection) and a taunt is spoken.
+// `g_chat.chat_taunt`) to the recipients of `g_chat.chat_recipients` as
+// they stand; on a recipient's machine the message is posted under the
+// sender's name (the sender comes from the connection) and a taunt is
+// spoken. A machine that is not among them (the sender too) shows nothing.
 void chore_chat(NetSession& s);
 
 }  // namespace vk

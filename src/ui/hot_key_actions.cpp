@@ -132,9 +132,8 @@ void signpost_tour() {
 
 void send_taunt(int32_t n) {
     ChatState& c = g_chat;
-    c.chat_taunt = n;
     for (int32_t slot = 1; slot <= 8; ++slot) c.chat_recipients[slot] = 1;
-    g_net_session.queue_chore(CHORE_CHAT);
+    queue_chat(g_net_session, n);
 }
 
 // F1 to F10 (F1 and F2 only with Shift up; Alt+F10 too).
@@ -159,8 +158,7 @@ void enter_key() {
     EditFieldSet& f = g_edit_fields;
     if (chat_open_in_multiplayer() || g_screen_state.screen == SCREEN_LOBBY) {
         if (f.editing && f.current_field == FIELD_CHAT && holds_non_blank(f.text_field_text(FIELD_CHAT))) {
-            g_chat.chat_taunt = 0;
-            g_net_session.queue_chore(CHORE_CHAT);
+            queue_chat(g_net_session, 0);
             f.clear_text_field(FIELD_CHAT);
             close_popup();
         }

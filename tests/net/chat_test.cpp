@@ -1,9 +1,15 @@
 // The message line's ring and the chat command: the 21st message takes the
 // oldest entry's place, a peer's text is cleaned before it is kept, taunts
-// are heard only by their recipients, and a new name shows on the line.
+// are heard only by their recipients, a new name shows on the line, and the
+// game setup's version warning reaches the older machines alone.
 #include "net/chat.h"
+#include "net/alliances.h"
 #include "net/chore_types.h"
 #include "net/net_session.h"
+#include "platform/input/text_fields.h"
+#include "platform/text/fonts.h"
+
+#include "../../tools/datakit/text_table_image.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +145,108 @@ TEST_F(Chat, ClearingEmptiesEveryEntry) {
         EXPECT_EQ(e.active, 0);
         EXPECT_STREQ(e.text, "");
     }
+}
+
+// The player's own message (the Enter key, the window's Send and taunts)
+// keeps him among its recipients whatever was chosen: it shows on his own
+// line and carries his slot on the wire.
+TEST_F(Chat, APlayersOwnMessageAlwaysReachesHimself) {
+    NetSession& g = g_net_session;
+    const auto held = std::make_unique<NetSession>(g);
+    g = NetSession{};
+    g.networked = 1;
+    g.local_slot = 2;
+    g.local_dpid = 12;
+    g.host_dpid = 11;
+    for (int32_t k = 1; k <= 3; ++k) g.slot_dpid[k] = 10 + k;
+    std::snprintf(g.player_name[2], NET_NAME_BYTES, "Aldith");
+    g.refresh_display_names();
+    static std::vector<std::vector<uint8_t>> chats;
+    chats.clear();
+    g.packet_sink = [](void*, int32_t type, int32_t, const uint8_t* payload, int32_t length, int32_t) {
+        if (type == CHORE_CHAT) chats.emplace_back(payload, payload + length);
+    };
+    const EditFieldSet held_fields = g_edit_fields;
+    g_edit_fields.set_text_field(FIELD_CHAT, "to the walls");
+    int32_t held_recipients[9];
+    std::memcpy(held_recipients, g_chat.chat_recipients, sizeof held_recipients);
+    for (int32_t& r : g_chat.chat_recipients) r = 0;
+    g_chat.chat_recipients[3] = 1;
+    EXPECT_EQ(queue_chat(g, 0), 1);
+    ASSERT_EQ(chats.size(), 1u);
+    EXPECT_STREQ(message_entry_back(0).text, "to the walls");
+    EXPECT_EQ(message_entry_back(0).sender_slot, 2);
+    for (int32_t k = 0; k <= 8; ++k) {
+        int32_t r = 0;
+        std::memcpy(&r, chats[0].data() + 254 + 4 * k, 4);
+        EXPECT_EQ(r, k == 2 || k == 3 ? 1 : 0) << "slot " << k;
+    }
+    std::memcpy(g_chat.chat_recipients, held_recipients, sizeof held_recipients);
+    g_edit_fields = held_fields;
+    g = *held;
+}
+
+// A newer machine on the game setup posts its own notice and warns the
+// older machines with a chat message to them alone: the warning does not
+// show on the sender's line, nor on a machine of the same version; it shows
+// on the older one's under the sender's name.
+TEST_F(Chat, TheVersionWarningGoesToTheOlderMachinesAlone) {
+    NetSession& g = g_net_session;
+    const auto held = std::make_unique<NetSession>(g);
+    const auto held_texts = std::make_unique<TextSystem>(g_text_system);
+    const TeamPlay held_team = g_team_play;
+    const std::vector<uint8_t> table = datakit::make_text_table();
+    ASSERT_EQ(g_text_system.load_text_table_bytes(table.data(), table.size()), 1);
+    const char* words = get_text(229, 1);
+    ASSERT_TRUE(words != nullptr && words[0] != 0) << "the kit's warning";
+    g = NetSession{};
+    g.networked = 1;
+    g.is_host = 1;
+    g.local_slot = 1;
+    g.local_dpid = 11;
+    g.host_dpid = 11;
+    for (int32_t k = 1; k <= 3; ++k) {
+        g.slot_dpid[k] = 10 + k;
+        g.name_received[k] = 1;
+        g.player_version[k] = k == 3 ? GAME_VERSION - 1 : GAME_VERSION;
+    }
+    std::snprintf(g.player_name[1], NET_NAME_BYTES, "Osric");
+    g.refresh_display_names();
+    static std::vector<std::vector<uint8_t>> chats;
+    chats.clear();
+    g.packet_sink = [](void*, int32_t type, int32_t, const uint8_t* payload, int32_t length, int32_t) {
+        if (type == CHORE_CHAT) chats.emplace_back(payload, payload + length);
+    };
+    g_team_play.versions_agree = 1;
+    const int32_t before = g_chat.message_index;
+    lobby_consensus_tick();
+    ASSERT_EQ(chats.size(), 1u);
+    EXPECT_EQ(g_chat.message_index, (before + 1) % MESSAGE_RING_SIZE) << "the sender's own notice only";
+    // The recipients on the wire: player 3 alone.
+    for (int32_t k = 0; k <= 8; ++k) {
+        int32_t r = 0;
+        std::memcpy(&r, chats[0].data() + 254 + 4 * k, 4);
+        EXPECT_EQ(r, k == 3 ? 1 : 0) << "slot " << k;
+    }
+    const std::vector<uint8_t> warning = chats[0];
+    g_team_play = held_team;
+    g = *held;
+    // On player 2's machine (the same version) nothing; on player 3's the
+    // warning from Osric's slot.
+    for (int32_t local : {2, 3}) {
+        SCOPED_TRACE(local);
+        clear_messages();
+        s->local_slot = local;
+        s->local_dpid = 10 + local;
+        s->is_host = 0;
+        s->receive_chore(CHORE_CHAT, 11, 0, warning.data(), static_cast<int32_t>(warning.size()));
+        EXPECT_EQ(message_entry_back(0).active, local == 3 ? 1 : 0);
+        if (local == 3) {
+            EXPECT_EQ(message_entry_back(0).sender_slot, 1);
+            EXPECT_STREQ(message_entry_back(0).text, words);
+        }
+    }
+    g_text_system = *held_texts;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string_view>
@@ -455,6 +456,96 @@ void add_box(Gm1Writer& g, std::string_view name, int collection, int frame) {
     g.add(header(w, h), encode_rle16(c));
 }
 
+// The four enemy lords' faces (frames 1 to 4: the Rat, the Snake, the Pig
+// and the Wolf, in the order of the lords 0 to 3), 64 pixels square as the
+// free-build invasion panel's black frame holds them, each with its name
+// across the bottom.
+bool enemy_face(int frame, Canvas& out) {
+    if (frame < 1 || frame > 4) return false;
+    static constexpr const char* NAMES[4] = {"RAT", "SNAKE", "PIG", "WOLF"};
+    Canvas c(64, 64);
+    const uint16_t black = rgb555(16, 12, 10), white = rgb555(245, 240, 225);
+    // A triangle by rows: apex (ax, ay), base from (x0, by) to (x1, by).
+    auto triangle = [&c](int ax, int ay, int x0, int x1, int by, int32_t v) {
+        for (int y = std::min(ay, by); y <= std::max(ay, by); ++y) {
+            const int t = by == ay ? 1024 : (y - ay) * 1024 / (by - ay);
+            const int l = ax + (x0 - ax) * t / 1024, r = ax + (x1 - ax) * t / 1024;
+            c.fill(std::min(l, r), y, std::abs(r - l) + 1, 1, v);
+        }
+    };
+    switch (frame) {
+        case 1: {  // the Rat: round ears, a long grey snout, a pink nose, whiskers
+            c.fill(0, 0, 64, 64, rgb555(70, 60, 50));
+            const uint16_t fur = rgb555(140, 125, 110), pink = rgb555(230, 150, 160);
+            c.disc(16, 14, 10, fur), c.disc(48, 14, 10, fur);
+            c.disc(16, 14, 6, pink), c.disc(48, 14, 6, pink);
+            c.disc(32, 28, 17, fur);
+            triangle(32, 52, 20, 44, 32, fur);
+            c.disc(32, 51, 3, pink);
+            c.disc(25, 26, 3, black), c.disc(39, 26, 3, black);
+            c.set(24, 25, white), c.set(38, 25, white);
+            for (int k = 0; k < 3; ++k) {
+                draw_line(c, {26, 44 + 2 * k}, {12, 40 + 4 * k}, black);
+                draw_line(c, {38, 44 + 2 * k}, {52, 40 + 4 * k}, black);
+            }
+            break;
+        }
+        case 2: {  // the Snake: a flat green head, yellow slit eyes, a forked tongue
+            c.fill(0, 0, 64, 64, rgb555(30, 60, 35));
+            const uint16_t scale = rgb555(70, 150, 70), dark = rgb555(40, 100, 45);
+            c.disc(32, 26, 20, scale);
+            c.fill(14, 26, 36, 16, scale);
+            c.disc(32, 40, 12, scale);
+            for (int y = 14; y < 46; y += 8)
+                for (int x = 18 + (y / 8 % 2) * 4; x < 48; x += 8) c.disc(x, y, 1, dark);
+            for (int side : {21, 43}) {
+                c.disc(side, 26, 5, rgb555(240, 210, 40));
+                c.fill(side, 22, 1, 9, black);
+            }
+            const uint16_t red = rgb555(210, 30, 30);
+            c.fill(31, 46, 2, 5, red);
+            draw_line(c, {31, 50}, {28, 53}, red);
+            draw_line(c, {32, 50}, {35, 53}, red);
+            break;
+        }
+        case 3: {  // the Pig: pink, floppy ears, a round snout with two nostrils
+            c.fill(0, 0, 64, 64, rgb555(110, 60, 70));
+            const uint16_t skin = rgb555(235, 160, 165), deep = rgb555(200, 110, 120);
+            triangle(12, 4, 6, 24, 20, deep);
+            triangle(52, 4, 40, 58, 20, deep);
+            c.disc(32, 30, 21, skin);
+            c.disc(32, 38, 9, deep);
+            c.disc(28, 38, 2, black), c.disc(36, 38, 2, black);
+            c.disc(23, 24, 3, black), c.disc(41, 24, 3, black);
+            c.set(22, 23, white), c.set(40, 23, white);
+            break;
+        }
+        default: {  // the Wolf: grey, pointed ears, a long muzzle, yellow eyes
+            c.fill(0, 0, 64, 64, rgb555(40, 45, 60));
+            const uint16_t fur = rgb555(150, 150, 160), pale = rgb555(215, 215, 220);
+            triangle(14, 2, 8, 26, 22, fur);
+            triangle(50, 2, 38, 56, 22, fur);
+            triangle(14, 8, 11, 20, 18, rgb555(90, 80, 90));
+            triangle(50, 8, 44, 53, 18, rgb555(90, 80, 90));
+            c.disc(32, 28, 18, fur);
+            triangle(32, 51, 20, 44, 32, pale);
+            c.disc(32, 48, 3, black);
+            for (int side : {24, 40}) {
+                triangle(side, 22, side - 5, side + 5, 27, rgb555(240, 200, 40));
+                c.fill(side, 23, 1, 4, black);
+            }
+            break;
+        }
+    }
+    c.frame(0, 0, 64, 64, black);
+    const std::string name = NAMES[frame - 1];
+    const int w = Canvas::text_width(name);
+    c.fill((64 - w) / 2 - 2, 55, w + 4, 9, black);
+    c.text((64 - w) / 2, 56, name, white);
+    out = c;
+    return true;
+}
+
 // The chips a stone knocks out where it lands (frames 1..24, a grey
 // splinter turning a little with each frame) and the burning debris of a
 // fire missile (from frame 25: the same splinter glowing red and orange).
@@ -706,6 +797,8 @@ bool write_sprite_collections(const std::string& folder) {
                     else if (name == "army_units" && army_unit_picture(f, unit))
                         g.add(header(unit.w, unit.h), encode_rle16(unit));
                     else if (name == "rock_chips") add_rock_chip(g, f);
+                    else if (name == "enemy_faces" && enemy_face(f, unit))
+                        g.add(header(unit.w, unit.h), encode_rle16(unit));
                     else add_box(g, name, collection, f);
                     break;
                 }

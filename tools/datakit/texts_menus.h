@@ -85,6 +85,7 @@ inline constexpr TextItem MESSAGE_TEXTS[] = {
     {17, "The game at"},
     {18, "No game could be opened at that address and port."},
     {20, "Searching for a game..."},
+    {30, "Send a message"},
     {31, "All"},
     {32, "Nobody"},
     {33, "Send"},

@@ -9,6 +9,7 @@
 #include "platform/sprites/sprite_store.h"
 #include "platform/text/fonts.h"
 #include "ui/menu_panels.h"
+#include "ui/editor/scenario_editor_screen.h"
 #include "ui/popups.h"
 #include "ui/screens.h"
 #include "ui/widgets.h"
@@ -33,6 +34,9 @@ constexpr int32_t TROOP_ICON[TROOP_SLOTS] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 
 constexpr int32_t TROOP_TITLE[TROOP_SLOTS] = {91, 92, 93, 94, 95, 96, 97, 98, 99, 157, 158, 159, 160, 161, 162, 170};
 // The total's label on the invasion panel.
 constexpr int32_t TOTAL_LABEL = 205;
+// The enemy lords' faces (frame 1 + the lord 0..3), the chosen one in the
+// black frame above the lords' buttons.
+constexpr int32_t ENEMY_FACES = 177;
 
 void label_centred(const char* text, int32_t x, int32_t y, int32_t width, bool hover) {
     draw_text(text ? text : "", x, y, width, hover ? COLOUR_HOVERED : COLOUR_NORMAL, 18, 0, 0);
@@ -70,12 +74,6 @@ void draw_freebuild_button(int32_t id) {
     const bool chosen = invader && id - FREEBUILD_BUTTON_FIRST_INVADER == l.invader;
     const bool hover = cc.hover != 0 || chosen;
     text_button_face(hover);
-    if (id == FREEBUILD_BUTTON_AMOUNT) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%s %d", get_text(LABELS, id), l.event_amount);
-        label_centred(text, cc.x, cc.y + 7, cc.width, hover);
-        return;
-    }
     if (id == FREEBUILD_BANDITS || id == FREEBUILD_ARCHERS) {
         // "Bandits - " and the troop's icon, centred together 15 pixels left
         // of the middle.
@@ -142,14 +140,41 @@ void draw_event_confirm_panel(int32_t x, int32_t y, int32_t width, int32_t) {
 
 void draw_invasion_panel(int32_t x, int32_t y, int32_t width, int32_t) {
     draw_titled_box_frame(LABELS, INVASION_TITLE, x, y, width);
-    // The frame of the troop picture.
+    // The chosen attacker's face in its black frame.
     draw_rect_outline(x + 67, y + 99, x + 132, y + 164, g_display.ui_colours[COLOUR_BLACK]);
+    g_sprite_store.draw_image(ENEMY_FACES, std::clamp(g_freebuild_launcher.invader, 0, 3) + 1, x + 68, y + 100);
     char text[64];
     std::snprintf(text, sizeof text, "%s %d", get_text(LABELS, TOTAL_LABEL), freebuild_invasion_total());
     draw_text(text, x + 420, y + 337, 230, COLOUR_NORMAL, 18, 0, 0);
 }
 
 void draw_nothing(int32_t, int32_t, int32_t, int32_t) {}
+
+// The amount of the waiting event: the scenario editor's repeat slider,
+// from 1 to the event's largest amount. Dragging the knob sets the value
+// it stands at; a click beside the knob and a turn of the wheel step it by
+// one.
+int32_t event_amount() { return g_freebuild_launcher.event_amount; }
+bool set_event_amount(int32_t n) {
+    FreebuildLauncher& l = g_freebuild_launcher;
+    l.event_amount = std::clamp(n, 1, std::max(l.event_max, 1));
+    return true;
+}
+void amount_slider(int32_t, int32_t sub_command, int32_t* min, int32_t* max, int32_t* value) {
+    editor_value_slider(sub_command, min, max, value, 1, std::max(g_freebuild_launcher.event_max, 1), 1, event_amount,
+                        set_event_amount);
+}
+// As the editor draws its repeat sliders: the bar shaded, the knob in the
+// light panel colour, the value beside the bar's right end.
+void amount_slider_draw(int32_t, int32_t knob_position, int32_t value, int32_t knob_length, int32_t) {
+    const CurrentControl& cc = current_control;
+    shade_rect(cc.x, cc.y, cc.x + cc.width - 1, cc.y + cc.height - 1, 12);
+    fill_rect(cc.x + knob_position, cc.y, cc.x + knob_position + knob_length - 1, cc.y + cc.height - 1,
+              g_display.ui_colours[COLOUR_PARCHMENT]);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    draw_text(text, cc.x + cc.width + 10, cc.y + 7, 0, 0x00FFFFFF, 18, 0, 0);
+}
 
 Widget button(int32_t x, int32_t y, int32_t w, int32_t h, int32_t id) {
     Widget b;
@@ -189,7 +214,8 @@ Widget g_events_table[] = {
 };
 
 Widget g_confirm_table[] = {
-    button(139, 84, 130, 27, FREEBUILD_BUTTON_AMOUNT),
+    {WIDGET_HSLIDER, 139, 84, 130, 27, nullptr, 0, nullptr, 10, WIDGET_STYLE_SLIDER, 0, amount_slider,
+     amount_slider_draw},
     button(44, 114, 150, 27, FREEBUILD_BUTTON_CLOSE),
     button(214, 114, 150, 27, FREEBUILD_BUTTON_RUN),
     {},
@@ -284,9 +310,6 @@ void freebuild_event_action(int32_t id) {
             queue_order(FREEBUILD_KIND_INVASION, l.invader, 0);
             open_popup(g_popup_slider, -1, 1);
             close_menu_panels();
-            break;
-        case FREEBUILD_BUTTON_AMOUNT:
-            open_slider_below(139, 84 + 25, 1, std::max(l.event_max, 1), &l.event_amount, l.event);
             break;
         case FREEBUILD_BUTTON_RUN:
             queue_order(FREEBUILD_KIND_EVENT, l.event, std::clamp(l.event_amount, 1, std::max(l.event_max, 1)));

@@ -470,10 +470,10 @@ TEST_F(MultiplayerScreens, ARightClickOnAPlayersButtonTogglesHimAsARecipient) {
         {3, false, {0, 0, 1, 1}},  // a left click: player 3 alone (and oneself)
     };
     for (const Case& k : cases) {
-        // The button of slot k: 170 x 24 at (20 + 180 * ((k - 1) % 4), 10 + 28 * ((k - 1) / 4)).
+        // The button of slot k: 176 x 24 at (26 + 180 * ((k - 1) % 4), 62 + 27 * ((k - 1) / 4)).
         g_cursor_set = CursorSet{};
-        g_cursor_set.mouse_x = x + 20 + 180 * ((k.slot - 1) % 4) + 85;
-        g_cursor_set.mouse_y = y + 10 + 28 * ((k.slot - 1) / 4) + 12;
+        g_cursor_set.mouse_x = x + 26 + 180 * ((k.slot - 1) % 4) + 88;
+        g_cursor_set.mouse_y = y + 62 + 27 * ((k.slot - 1) / 4) + 12;
         if (k.right) g_cursor_set.right_pressed = 1;
         else g_cursor_set.left_pressed = g_cursor_set.left_held = 1;
         popup_input(g_popup_main);

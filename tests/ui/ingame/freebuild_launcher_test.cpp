@@ -2,13 +2,20 @@
 // and the invasion's troop limits.
 #include "ui/ingame/freebuild_launcher.h"
 
+#include "../../buildings/buildings_fixture.h"
 #include "../../platform/sprites/sprite_fixture.h"
 
+#include "buildings/building_types.h"
+#include "military/tribe_table.h"
 #include "missions/scenario_runtime.h"
 #include "net/chore_handlers_freebuild.h"
 #include "net/net_session.h"
+#include "people/chimps.h"
+#include "people/person_types.h"
 #include "platform/display/display.h"
+#include "platform/input/mouse.h"
 #include "support/front_end_state.h"
+#include "support/kit_folder.h"
 #include "support/scripted_host.h"
 #include "ui/menu_panels.h"
 #include "ui/popups.h"
@@ -16,8 +23,12 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace vk {
@@ -215,6 +226,7 @@ TEST_F(FreebuildLauncherTest, ThePanelsButtonsStandWherePrinted) {
     const PopupTemplate* confirm = find_popup_template(41);
     ASSERT_NE(confirm, nullptr);
     const Widget& slider = confirm->list->table[0];
+    EXPECT_EQ(slider.kind, WIDGET_HSLIDER);
     EXPECT_EQ(slider.x, 139);
     EXPECT_EQ(slider.y, 84);
     EXPECT_EQ(slider.width, 130);
@@ -450,6 +462,290 @@ TEST_F(FreebuildLauncherTest, ThePanelsStandInTheirFrameWithTheirTitleBoxOverThe
     EXPECT_EQ(at(x0 + 100, y0 + 130), HALF) << "an outline: the inside is the map's";
     g_display.view_origin_y = 0;
     s.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+}
+
+// Presses as a hand makes them, through the main window's input pass, at
+// places of the screen; each frame is drawn first, as the game draws it.
+struct Hand {
+    static void frame(int32_t x, int32_t y, bool press, bool held) {
+        draw_popup(g_popup_main);
+        g_cursor_set = CursorSet{};
+        g_cursor_set.mouse_x = x;
+        g_cursor_set.mouse_y = y;
+        g_cursor_set.left_pressed = press ? 1 : 0;
+        g_cursor_set.left_held = held ? 1 : 0;
+        popup_input(g_popup_main);
+        g_cursor_set = CursorSet{};
+    }
+    static void click(int32_t x, int32_t y) {
+        frame(x, y, true, true);
+        frame(x, y, false, false);
+    }
+    // The place (x, y) of the open panel, on the screen.
+    static int32_t at_x(int32_t x) { return g_popup_main.shown.x + x; }
+    static int32_t at_y(int32_t y) { return g_popup_main.shown.y + y; }
+};
+
+// The amount panel's slider is the editor's inline slider at (139, 84),
+// 130 x 27, from 1 to the event's largest amount: the bandits' 50 from a
+// knob of 10 pixels (130 / 50 is less). Dragged from the knob to the bar's
+// right end it reaches 50; a click left of the knob steps one back; a
+// click beside the slider changes nothing; Run sends the amount shown.
+TEST_F(FreebuildLauncherTest, TheAmountSliderTakesThePressesWhereItIsDrawn) {
+    test::SpriteFixture fx(PIXEL_FORMAT_555);
+    g_screen_state.screen = SCREEN_GAME;
+    g_display.view_origin_x = 0;
+    g_display.view_origin_y = 0;
+    freebuild_open_invasion_panel();
+    Hand::click(Hand::at_x(29 + 75), Hand::at_y(40 + 13));  // Events
+    ASSERT_EQ(g_menu_panel_stack.open_panel, POPUP_FREEBUILD_EVENTS);
+    Hand::click(Hand::at_x(44 + 160), Hand::at_y(290 + 14));  // the bandits' row
+    ASSERT_EQ(g_menu_panel_stack.open_panel, POPUP_FREEBUILD_EVENT_CONFIRM);
+    ASSERT_EQ(g_freebuild_launcher.event_amount, 1);
+    // Press on the knob (at 1: the bar's first ten pixels) and drag.
+    Hand::frame(Hand::at_x(139 + 5), Hand::at_y(84 + 13), true, true);
+    EXPECT_EQ(g_freebuild_launcher.event_amount, 1);
+    EXPECT_EQ(g_popup_slider.open_id, POPUP_NONE) << "no slider window: the slider is the panel's own";
+    Hand::frame(Hand::at_x(139 + 60), Hand::at_y(84 + 13), false, true);
+    // Half way: 1 + (120 / 49 / 2 + 60 - 5) x 49 / 120 = 1 + 56 x 49 / 120 = 23.
+    EXPECT_EQ(g_freebuild_launcher.event_amount, 23);
+    Hand::frame(Hand::at_x(139 + 129), Hand::at_y(84 + 13), false, true);
+    Hand::frame(Hand::at_x(139 + 129), Hand::at_y(84 + 13), false, false);
+    EXPECT_EQ(g_freebuild_launcher.event_amount, 50);
+    // The knob stands at the right end (120..129): a click left of it.
+    Hand::click(Hand::at_x(139 + 40), Hand::at_y(84 + 13));
+    EXPECT_EQ(g_freebuild_launcher.event_amount, 49);
+    // Just outside the bar, right and below: nothing.
+    Hand::click(Hand::at_x(139 + 130), Hand::at_y(84 + 13));
+    Hand::click(Hand::at_x(139 + 40), Hand::at_y(84 + 27));
+    EXPECT_EQ(g_freebuild_launcher.event_amount, 49);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, POPUP_FREEBUILD_EVENT_CONFIRM);
+    // Run.
+    Hand::click(Hand::at_x(214 + 75), Hand::at_y(114 + 13));
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+    EXPECT_EQ(g_freebuild_order.kind, FREEBUILD_KIND_EVENT);
+    EXPECT_EQ(g_freebuild_order.value, FREEBUILD_BANDITS);
+    EXPECT_EQ(g_freebuild_order.amount, 49);
+}
+
+// The slider shows the amount by its knob: 10 pixels (130 / 50 is less)
+// in the light panel colour at (amount - 1) x 120 / 49 pixels along the
+// 130 x 27 bar, whose rest is the bar's shade over what lies under it.
+TEST_F(FreebuildLauncherTest, TheAmountSlidersKnobStandsAtItsAmount) {
+    test::SpriteFixture fx(PIXEL_FORMAT_555);
+    g_screen_state.screen = SCREEN_GAME;
+    g_display.view_origin_x = 0;
+    g_display.view_origin_y = 0;
+    freebuild_open_invasion_panel();
+    freebuild_event_action(FREEBUILD_BUTTON_EVENTS);
+    freebuild_event_action(FREEBUILD_BANDITS);
+    Hand::frame(0, 0, false, false);
+    const uint16_t knob = g_display.ui_colours[COLOUR_PARCHMENT];
+    constexpr uint16_t MAP = (16 << 10) | (20 << 5) | 24;  // the map under the panel
+    auto at = [](int32_t x, int32_t y) {
+        return test::SpriteFixture::view(g_popup_main.shown.x + x, g_popup_main.shown.y + y);
+    };
+    struct Case {
+        int32_t amount, from;  // the knob's first pixel along the bar
+    };
+    for (const Case& c : {Case{1, 0}, Case{25, 58}, Case{50, 120}}) {
+        SCOPED_TRACE(c.amount);
+        g_freebuild_launcher.event_amount = c.amount;
+        Hand::frame(0, 0, false, false);  // the slider takes the amount
+        fx.clear(MAP);
+        draw_popup(g_popup_main);
+        for (int32_t y : {84, 97, 110}) {
+            EXPECT_EQ(at(139 + c.from, y), knob);
+            EXPECT_EQ(at(139 + c.from + 9, y), knob);
+            if (c.from > 0) {
+                EXPECT_NE(at(139 + c.from - 1, y), knob);
+            }
+            if (c.from < 120) {
+                EXPECT_NE(at(139 + c.from + 10, y), knob);
+            }
+        }
+        // The bar beside the knob is shaded: unlike the panel just under it.
+        const int32_t off = c.from < 60 ? 139 + 100 : 139 + 20;
+        EXPECT_NE(at(off, 97), at(off, 112));
+        EXPECT_EQ(at(off, 84), at(off, 110));
+        // Its ends: columns 0 and 129 of the bar, not 130.
+        if (c.from > 0) {
+            EXPECT_NE(at(139, 97), at(139, 112));
+        }
+        if (c.from < 120) {
+            EXPECT_NE(at(139 + 129, 97), at(139 + 129, 112));
+        }
+        EXPECT_EQ(at(139 + 130, 97), at(139 + 130, 112));
+        EXPECT_EQ(at(138, 97), at(138, 112));
+        EXPECT_NE(at(139 + c.from, 83), knob) << "the bar's top is 84";
+        EXPECT_NE(at(139 + c.from, 111), knob) << "its last row is 110";
+    }
+}
+
+// A ten-amount event (the fire): the knob is 13 pixels (130 / 10) and a
+// drag to the end gives 10; the panel opens again at 1.
+TEST_F(FreebuildLauncherTest, ATenAmountEventsSliderEndsAtTen) {
+    test::SpriteFixture fx(PIXEL_FORMAT_555);
+    g_screen_state.screen = SCREEN_GAME;
+    freebuild_open_invasion_panel();
+    freebuild_event_action(FREEBUILD_BUTTON_EVENTS);
+    freebuild_event_action(FREEBUILD_FIRE);
+    ASSERT_EQ(g_menu_panel_stack.open_panel, POPUP_FREEBUILD_EVENT_CONFIRM);
+    Hand::frame(0, 0, false, false);  // the frame after the panel opened
+    Hand::frame(Hand::at_x(139 + 12), Hand::at_y(84 + 1), true, true);
+    Hand::frame(Hand::at_x(139 + 200), Hand::at_y(84 + 1), false, true);
+    Hand::frame(Hand::at_x(139 + 200), Hand::at_y(84 + 1), false, false);
+    EXPECT_EQ(g_freebuild_launcher.event_amount, 10);
+    // Past the knob's last pixel (13 at 1): a page click, one more.
+    freebuild_event_action(FREEBUILD_BUTTON_CLOSE);
+    freebuild_open_invasion_panel();
+    freebuild_event_action(FREEBUILD_BUTTON_EVENTS);
+    freebuild_event_action(FREEBUILD_FIRE);
+    EXPECT_EQ(g_freebuild_launcher.event_amount, 1);
+    Hand::frame(0, 0, false, false);
+    Hand::click(Hand::at_x(139 + 13), Hand::at_y(84 + 26));
+    EXPECT_EQ(g_freebuild_launcher.event_amount, 2);
+}
+
+// The invasion panel shows the chosen attacker's face (collection 177,
+// frame lord + 1) at (68, 100) inside its black frame; a press on another
+// lord's button shows his.
+TEST_F(FreebuildLauncherTest, TheInvasionPanelShowsTheChosenLordsFace) {
+    using test::Gm1File;
+    using test::Rle;
+    test::SpriteFixture fx(PIXEL_FORMAT_555);
+    SpriteStore& s = test::SpriteFixture::empty_game_store();
+    // Frame f of the faces: 64 x 64 of its own colour (full blue: opaque).
+    auto colour = [](int32_t f) { return static_cast<uint16_t>((f << 10) | (5 << 5) | 31); };
+    Gm1File faces;
+    for (int32_t f = 1; f <= 4; ++f) {
+        const uint16_t c = colour(f);
+        faces.add(64, 64, Rle::image(64, 64, [c](int, int) { return c; }).bytes);
+    }
+    const std::vector<uint8_t> bytes = faces.bytes();
+    ASSERT_TRUE(s.load_gm1_bytes(177, bytes.data(), bytes.size()));
+    g_screen_state.screen = SCREEN_GAME;
+    g_display.view_origin_x = 0;
+    g_display.view_origin_y = 0;
+    freebuild_open_invasion_panel();
+    freebuild_event_action(FREEBUILD_BUTTON_INVASION);
+    ASSERT_EQ(g_popup_main.open_id, POPUP_FREEBUILD_INVASION);
+    const uint16_t black = g_display.ui_colours[COLOUR_BLACK];
+    auto at = [](int32_t x, int32_t y) {
+        return test::SpriteFixture::view(g_popup_main.shown.x + x, g_popup_main.shown.y + y);
+    };
+    // The first lord as the panel opens, then presses on the lords'
+    // buttons (30, 180 + 40 lord), 140 x 25: the last, the second, the first.
+    for (int32_t lord : {-1, 3, 1, 0}) {
+        SCOPED_TRACE(lord);
+        if (lord >= 0) Hand::click(Hand::at_x(100), Hand::at_y(180 + 40 * lord + 12));
+        else lord = 0;
+        EXPECT_EQ(g_freebuild_launcher.invader, lord);
+        fx.clear(test::SpriteFixture::BACKGROUND);
+        draw_popup(g_popup_main);
+        for (auto [x, y] : {std::pair{68, 100}, {131, 100}, {68, 163}, {131, 163}, {100, 130}})
+            EXPECT_EQ(at(x, y), colour(lord + 1)) << x << "," << y;
+        EXPECT_EQ(at(67, 99), black);
+        EXPECT_EQ(at(132, 164), black);
+        EXPECT_EQ(at(100, 164), black);
+    }
+    s.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+}
+
+// The kit's faces of the four enemy lords (collection 177, frames 1 to 4:
+// the Rat, the Snake, the Pig, the Wolf) fill the invasion panel's frame:
+// 64 x 64, opaque to the last pixel, and each unlike the others.
+TEST_F(FreebuildLauncherTest, TheKitsFacesFillTheFrame) {
+    if (const char* k = std::getenv("VK_DATAKIT"); k == nullptr || k[0] == '\0')
+        GTEST_SKIP() << "the data kit (VK_DATAKIT) is not at hand";
+    static const test::KitFolder kit("freebuild-faces-kit", {"sprite collections"});
+    ASSERT_FALSE(kit.path.empty()) << "the kit wrote nothing";
+    std::ifstream in(kit.path + "/gm/enemy_faces.gm1", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    test::SpriteFixture fx(PIXEL_FORMAT_555);
+    SpriteStore& s = test::SpriteFixture::empty_game_store();
+    ASSERT_TRUE(s.load_gm1_bytes(177, bytes.data(), bytes.size(), "enemy_faces"));
+    s.draw_target = 0;
+    std::set<std::vector<uint16_t>> seen;
+    for (int32_t lord = 0; lord < 4; ++lord) {
+        SCOPED_TRACE(lord);
+        const int32_t image = s.image_index(177, lord + 1);
+        ASSERT_NE(image, 0);
+        ASSERT_NE(s.image_info(image), nullptr);
+        EXPECT_EQ(s.image_info(image)->width, 64);
+        EXPECT_EQ(s.image_info(image)->height, 64);
+        // Drawn over black and over white: a pixel of the face is the same on
+        // both, a hole shows what lies under it.
+        std::vector<uint16_t> face[2];
+        for (int32_t k = 0; k < 2; ++k) {
+            fx.clear(k == 0 ? 0x0000 : 0x7FFF);
+            s.draw_image(177, lord + 1, 100, 100);
+            for (int32_t y = 100; y < 164; ++y)
+                for (int32_t x = 100; x < 164; ++x) face[k].push_back(test::SpriteFixture::back(x, y));
+        }
+        EXPECT_EQ(face[0], face[1]) << "a hole in the face";
+        seen.insert(face[0]);
+    }
+    EXPECT_EQ(seen.size(), 4u);
+    s.init_sprite_store(SPRITE_POOL_BYTES, PICTURE_AREA_BYTES);
+}
+
+// The amount chosen with the slider reaches the world at the command's
+// tick: bandits of amount 7 are 8 macemen of the bandits' lord (8) at the
+// entry signpost.
+class FreebuildLauncherWorld : public test::SimulationTest {
+protected:
+    test::ScriptedHost host_;
+    void SetUp() override {
+        test::SimulationTest::SetUp();
+        set_host(&host_);
+        register_freebuild_launcher();
+        g_freebuild_order = FreebuildOrder{};
+        g_game_facts.game_mode = GAME_MODE_CUSTOM;
+        g_game_facts.scenario_type = 3;
+        g_game_facts.game_in_progress = 1;
+        clear_all_chimps();
+        tribe_table_clear();
+    }
+    void TearDown() override {
+        close_menu_panels();
+        g_cursor_set = CursorSet{};
+        clear_all_chimps();
+        tribe_table_clear();
+        set_host(nullptr);
+        test::SimulationTest::TearDown();
+    }
+};
+
+TEST_F(FreebuildLauncherWorld, TheSlidersAmountComesAsBanditsAtTheCommandsTick) {
+    test::SpriteFixture fx(PIXEL_FORMAT_555);
+    GameBlock& g = lords.game;
+    const int32_t post = table.create_structure(0, 196, 196, 8, BUILDING_SIGNPOST, 2, 0, 15);
+    ASSERT_GT(post, 0);
+    table.slots[post].state = STRUCTURE_LIVE;
+    g.entry_signposts[0] = post;
+    g.entry_points[0].x = 200;
+    g.entry_points[0].y = 200;
+    auto macemen = [] {
+        int32_t n = 0;
+        for (int32_t c = 1; c < CHIMP_SLOTS; ++c) {
+            const Chimp& p = g_chimp_manager.slots[c];
+            n += p.status != CHIMP_FREE && p.player == 8 && p.type == PERSON_MACEMAN;
+        }
+        return n;
+    };
+    freebuild_open_invasion_panel();
+    freebuild_event_action(FREEBUILD_BUTTON_EVENTS);
+    freebuild_event_action(FREEBUILD_BANDITS);
+    Hand::frame(0, 0, false, false);
+    // Six clicks right of the knob: 1 + 6.
+    for (int32_t k = 0; k < 6; ++k) Hand::click(Hand::at_x(139 + 100), Hand::at_y(84 + 13));
+    ASSERT_EQ(g_freebuild_launcher.event_amount, 7);
+    Hand::click(Hand::at_x(214 + 75), Hand::at_y(114 + 13));  // Run
+    EXPECT_EQ(macemen(), 0) << "nothing before the command's tick";
+    g_net_session.run_due_chores();
+    EXPECT_EQ(macemen(), 8);
 }
 
 }  // namespace
