@@ -10,7 +10,6 @@
 # "hello" reaches the host too. The world runs on by itself (a networked
 # game is never held); what is waited for is what the programs say.
 source "$(dirname "$0")/common.inc"
-DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 source "$(dirname "$0")/multiplayer.inc"
 trap mp_cleanup EXIT

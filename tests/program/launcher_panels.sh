@@ -16,7 +16,6 @@
 #    button (140,280) shows the Pig's there, and the Snake's (140,240) and
 #    the Wolf's (140,320) are two more faces.
 source "$(dirname "$0")/common.inc"
-DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 rm -f "$VALDREMARK_DATA/valdremark.cfg"
