@@ -193,6 +193,93 @@ void tutorial_reset() {
     clear_counters(t);
 }
 
+void tutorial_keep_progress(TutorialProgress& out) {
+    const TutorialState& t = g_tutorial_state;
+    out = TutorialProgress{};
+    out.marker = TUTORIAL_PROGRESS_MARKER;
+    out.finished = t.finished;
+    out.step = t.step;
+    out.page = t.page;
+    out.goal_reached = t.goal_reached;
+    out.praise_index = t.praise_index;
+    out.scrolled = t.scrolled;
+    out.rotations = t.rotations;
+    out.zooms = t.zooms;
+    out.flatten_state = t.flatten_state;
+    out.panel_toggles = t.panel_toggles;
+    out.last_action = t.last_action;
+    out.last_value = t.last_value;
+    out.repeat_count = t.repeat_count;
+    for (int32_t good = 0; good < TUTORIAL_PROVISION_SLOTS; ++good)
+        out.provisions[good] = std::max(0, t.provisions[good]);
+    // A step that fades out has been left: it is kept as the step it fades
+    // into, as the fade's end would make it (the last one as finished).
+    if (t.fade == 2 && step_valid(t.step)) {
+        ++out.step;
+        out.page = out.goal_reached = 0;
+        out.scrolled = out.rotations = out.zooms = out.flatten_state = out.panel_toggles = 0;
+        out.last_action = out.last_value = out.repeat_count = 0;
+    }
+}
+
+bool tutorial_progress_valid(const TutorialProgress& p) {
+    // Zeros, or the bytes of a file that never held a tutorial's progress:
+    // nothing is taken from them.
+    if (p.marker != TUTORIAL_PROGRESS_MARKER) return true;
+    const auto in = [](int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; };
+    if (!in(p.finished, 0, 1) || !in(p.step, 0, TUTORIAL_STEPS) || !in(p.goal_reached, 0, 1) ||
+        !in(p.praise_index, SPEECH_PRAISE_FIRST, SPEECH_PRAISE_LAST))
+        return false;
+    // Past the last step only as finished; on a step, on one of its pages.
+    if (p.step == TUTORIAL_STEPS ? p.finished == 0 || p.page != 0 : !in(p.page, 0, PAGES[p.step] - 1)) return false;
+    if (!in(p.scrolled, 0, 1) || !in(p.flatten_state, 0, 2) || p.rotations < 0 || p.zooms < 0 || p.panel_toggles < 0 ||
+        p.repeat_count < 0 || !in(p.last_action, 0, TUTORIAL_ACTION_REPORT_PAGE))
+        return false;
+    for (int32_t good = 0; good < TUTORIAL_PROVISION_SLOTS; ++good)
+        if (p.provisions[good] < 0) return false;
+    return true;
+}
+
+void tutorial_resume(const TutorialProgress& in) {
+    tutorial_reset();
+    TutorialState& t = g_tutorial_state;
+    if (in.marker != TUTORIAL_PROGRESS_MARKER || !tutorial_progress_valid(in)) {
+        // Saved before the tutorial kept its progress: the steps it took are
+        // unknown, so nothing is refused any more and nothing owed is
+        // handed over a second time.
+        t.finished = 1;
+        t.step = TUTORIAL_STEPS;
+        t.fade = 0;
+        t.fade_level = 0;
+        for (int32_t& left : t.provisions) left = 0;
+        return;
+    }
+    t.finished = in.finished;
+    t.step = in.step;
+    t.page = in.page;
+    t.page_count = step_valid(in.step) ? PAGES[in.step] : 1;
+    t.goal_reached = in.goal_reached;
+    t.praise_index = in.praise_index;
+    t.scrolled = in.scrolled;
+    t.rotations = in.rotations;
+    t.zooms = in.zooms;
+    t.flatten_state = in.flatten_state;
+    t.panel_toggles = in.panel_toggles;
+    t.last_action = in.last_action;
+    t.last_value = in.last_value;
+    t.repeat_count = in.repeat_count;
+    for (int32_t good = 0; good < TUTORIAL_PROVISION_SLOTS; ++good) t.provisions[good] = in.provisions[good];
+    // Past the last step the box stays closed; on a step it fades in again
+    // (tutorial_reset started the fade) and speaks the page once more.
+    if (!step_valid(t.step)) {
+        t.fade = 0;
+        t.fade_level = 0;
+        t.popup_wanted = -1;
+        return;
+    }
+    t.popup_wanted = t.step == TUTORIAL_LAST_STEP ? TUTORIAL_POPUP_LAST : TUTORIAL_POPUP;
+}
+
 void tutorial_count_action(int32_t kind) {
     TutorialState& t = g_tutorial_state;
     switch (kind) {
@@ -356,8 +443,10 @@ void tutorial_tick() {
         } else {
             t.fade = 0;
             t.fade_level = 0;
+            // The first page speaks as the box stands; a later page (a
+            // loaded game's) speaks after its delay, as it always does.
             const char* file = tutorial_speech_file(t.step, 0);
-            if (file_exists_flag(file)) g_sound_system.play_ducking_stream(file);
+            if (t.page == 0 && file_exists_flag(file)) g_sound_system.play_ducking_stream(file);
         }
     } else if (t.fade == 2) {
         const uint32_t level = (now - t.fade_start) / TUTORIAL_FADE_STEP_MS;

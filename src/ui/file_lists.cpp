@@ -402,6 +402,9 @@ void after_load() {
     ScreenState& s = g_screen_state;
     NetSession& n = g_net_session;
     scenario_list_fresh = 1;
+    // The speaker's messages were the game's that the load replaced: the
+    // one showing goes with them.
+    message_queue_clear();
     close_menu_panels();
     map_list_result = 1;
     for (int32_t id : {17, 20, 21, 16}) show_overlay(id, 0);
