@@ -862,6 +862,27 @@ protected:
         SaveLoadGame::TearDown();
     }
 
+    // The file saved at `from` loaded and run to the game's end: the sum
+    // of the synchronised state every 100 ticks.
+    static std::vector<uint32_t> sums_after_load(const Game& g, const StraightRun& r, int32_t from) {
+        const Bytes& file = r.file.at(from);
+        if (g.networked) {
+            EXPECT_EQ(load_networked_game(networked_save_name(g, from).c_str()), SAVE_OK);
+        } else {
+            EXPECT_EQ(g_save_file_reader.load_saved_game_from(file.data(), file.size(), g_save_chunk_table), SAVE_OK);
+        }
+        g_screen_state.screen = SCREEN_GAME;
+        publish_game_facts();
+        Observer o;
+        o.start();
+        std::vector<uint32_t> sums;
+        for (int32_t t = from + 1; t <= g.end; ++t) {
+            tick(g, t, o);
+            if (t % 100 == 0) sums.push_back(sync_state_checksum());
+        }
+        return sums;
+    }
+
     // The file saved at `from` loaded as the player loads it: through the
     // game's load list (the editor's map list for a map saved in the
     // editor), its entry chosen and its load run by the progress panel.
@@ -1076,6 +1097,14 @@ TEST_F(SaveEveryMode, AGameSavedInAnyModeComesBackAsItWas) {
         const StraightRun r = run_straight(g);
         ASSERT_FALSE(after(r.log, g.saves.front()).empty()) << "something happens after the save";
         check_game(g, r);
+        // Loaded into the game played on, or into a new game's state, the
+        // file runs on alike: the same sums at every later tick.
+        const int32_t from = g.saves.front();
+        const std::vector<uint32_t> over_played = sums_after_load(g, r, from);
+        reset_synchronised_state();
+        const std::vector<uint32_t> over_new = sums_after_load(g, r, from);
+        EXPECT_EQ(over_played, over_new);
+        EXPECT_EQ(over_played.size(), static_cast<size_t>((g.end - from) / 100));
         if (row.screen == 0) {
             headless_set_networked(0);
             continue;
