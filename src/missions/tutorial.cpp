@@ -51,9 +51,11 @@ constexpr int32_t PAGE_GRANARY = 4;
 constexpr int32_t PAGE_KEEP = 2;
 constexpr int32_t PAGE_REPORTS = 71;
 constexpr int32_t PAGE_POPULARITY_REPORT = 72;
-constexpr int32_t PAGE_BUILD_FARMS = 20;
+// The build pages the steps open: the woodcutters' (industry), the town's
+// and the hunters' (farms).
+constexpr int32_t PAGE_BUILD_INDUSTRY = 20;
 constexpr int32_t PAGE_BUILD_TOWN = 30;
-constexpr int32_t PAGE_BUILD_FOOD = 40;
+constexpr int32_t PAGE_BUILD_FARMS = 40;
 // The lord record's panel fields (the keep's and the granary's pages).
 constexpr int32_t PANEL_TAX_LEVEL = 2;
 constexpr int32_t PANEL_SENT_TAX_LEVEL = 4;
@@ -494,13 +496,21 @@ bool tutorial_point_for_step(int32_t step, int32_t& x, int32_t& y) {
         y = py;
         return true;
     };
+    // The hand's finger stands on the control the step asks for, where
+    // this game's panel draws it in the tutorial's mission: the main row's
+    // page tabs along the bottom (industry at 58, farms at 94, town at 130,
+    // y 565), the build pages' buttons in a row from x 30 at y 500 in their
+    // page's order, the report button at (686, 503); on the building pages
+    // the granary's rations (level 3 at 375, 560), the keep's tax (its raise
+    // button at 436, 520) and the report menu's popularity report (280,
+    // 465). Buttons are 30 pixels square.
     if (v.screen == SCREEN_PAGES && step != 8 && step != 10 && step != 11 && step != 12) return false;
     switch (step) {
-        case 2:
+        case 2:  // the keep, first on the keeps' page
             if (mode != POINTER_KEEP && open) return at(120, 515);
             break;
-        case 5:
-            if (t.page == 0 && mode != POINTER_GRANARY && open) return at(60, 515);
+        case 5:  // the granary, alone on the first granary's page
+            if (t.page == 0 && mode != POINTER_GRANARY && open) return at(45, 515);
             break;
         case 8:
             if (t.page == 0 && rations != 3 && sub == PAGE_GRANARY) return at(395, 570);
@@ -508,27 +518,27 @@ bool tutorial_point_for_step(int32_t step, int32_t& x, int32_t& y) {
         case 10:
             if (tax != 7 && sub == PAGE_KEEP) return at(442, 535);
             break;
-        case 11:
-            if (t.page == 1 && open) return at(735, 528);
+        case 11:  // the report button
+            if (t.page == 1 && open) return at(701, 518);
             break;
-        case 12:
+        case 12:  // the popularity report, first of the report menu
             if (sub == PAGE_REPORTS) return at(305, 480);
             break;
-        case 16: return at(120, 550);
+        case 16: return at(68, 582);  // the industry page's tab
         case 17:
             if (!open) break;
-            if (sub != PAGE_BUILD_FARMS) return at(68, 582);
-            if (mode == 0) return at(60, 518);
+            if (sub != PAGE_BUILD_INDUSTRY) return at(68, 582);
+            if (mode == 0) return at(82, 515);  // the woodcutter, second on the industry page
             break;
         case 21:
             if (!open) break;
-            if (sub != PAGE_BUILD_FOOD) return at(105, 582);
-            if (mode == 0) return at(77, 515);
+            if (sub != PAGE_BUILD_FARMS) return at(105, 582);
+            if (mode == 0) return at(45, 515);  // the hunter, first on the farms page
             break;
-        case 23: return at(727, 570);
+        case 23: return at(701, 518);  // the report button at the panel's right
         case 24:
             if (sub != PAGE_BUILD_TOWN) return at(140, 582);
-            if (mode == 0) return at(65, 515);
+            if (mode == 0) return at(119, 515);  // the house, third on the town page
             break;
         default: break;
     }
