@@ -28,6 +28,7 @@ void start_game_block_runtime(GameBlock& g) {
     g.herd_points = HerdPoints{};
     g.rabbit_boom_countdown = 0;
     g.delivery_stats = DeliveryStats{};
+    g.tutorial_progress = TutorialProgress{};
 }
 
 bool game_block_runtime_valid(const GameBlock& g) {
@@ -42,6 +43,7 @@ bool game_block_runtime_valid(const GameBlock& g) {
         return false;
     if (!in_range(g.level_played, 0, 4)) return false;
     if (g.start_tunnellers < 0 || !in_range(g.rabbit_boom_countdown, 0, RABBIT_BOOM_TICKS)) return false;
+    if (!tutorial_progress_valid(g.tutorial_progress)) return false;
     return points_valid(g.herd_points.deer) && points_valid(g.herd_points.rabbits) && points_valid(g.herd_points.bears);
 }
 

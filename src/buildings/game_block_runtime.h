@@ -27,7 +27,8 @@ void clear_game_block_runtime(GameBlock& g);
 // tallies at least 0), the wave countdown -1..200, the deer counted, the
 // bought-army flag 0..1 and the tunnellers at least 0, the level played
 // 0..4, the rabbit boom
-// 0..1,200, and every herd spawn point empty (x 0) or a tile of the map.
+// 0..1,200, every herd spawn point empty (x 0) or a tile of the map, and a
+// kept tutorial's progress within its steps' ranges (missions/tutorial.h).
 bool game_block_runtime_valid(const GameBlock& g);
 
 }  // namespace vk

@@ -44,11 +44,14 @@ const PresentationBits GAME_BLOCK_PRESENTATION_BITS[] = {
     // The local lord's losses by killing lord and kills by victim lord: each
     // machine counts its own lord's, and only the statistics read them.
     {offsetof(GameBlock, lord_table_a), sizeof(GameBlock::lord_table_a) + sizeof(GameBlock::lord_table_b), 0xFF},
+    // The tutorial's progress: the single player's tutorial, which follows
+    // his clock and screens; only a save and a load of his game touch it.
+    {offsetof(GameBlock, tutorial_progress), sizeof(GameBlock::tutorial_progress), 0xFF},
 };
 static_assert(offsetof(GameBlock, lord_table_b) == offsetof(GameBlock, lord_table_a) + sizeof(GameBlock::lord_table_a));
 }  // namespace
 const PresentationMask LORD_RECORD_PRESENTATION = {sizeof(LordRecord), LORD_RECORD_PRESENTATION_BITS, 4};
-const PresentationMask GAME_BLOCK_PRESENTATION = {sizeof(GameBlock), GAME_BLOCK_PRESENTATION_BITS, 2};
+const PresentationMask GAME_BLOCK_PRESENTATION = {sizeof(GameBlock), GAME_BLOCK_PRESENTATION_BITS, 3};
 LordRecord (&g_lord_records)[LORD_RECORDS] = g_lords_state.lords;
 int32_t (&view_bookmarks)[UNIT_LISTS] = g_lords_state.game.unit_list_values[2];
 int32_t (&signpost_list)[ENTRY_SIGNPOSTS] = g_lords_state.game.entry_signposts;

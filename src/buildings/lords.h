@@ -13,6 +13,7 @@
 #include "military/troop_waves.h"
 #include "missions/delivery_stats.h"
 #include "missions/scenario_runtime.h"
+#include "missions/tutorial.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -448,7 +449,8 @@ struct GameBlock {
     int16_t jester_switch;                  // 3546
     int16_t population_history[9][300];     // 3548: one population per month and lord (0 unused)
     int32_t population_months;              // 8948: months recorded (all lords)
-    uint8_t carried_8952[820];              // 8952
+    TutorialProgress tutorial_progress;     // 8952: a saved tutorial's progress (zeros in any other game)
+    uint8_t carried_9108[664];              // 9108
     int32_t recent_action_age[32];          // 9772: by trigger action, 1 when it fired, then aged
     int32_t old_unit_list_values[4][10];    // 9900
     int32_t exclusion_counter;              // 10060
@@ -525,6 +527,8 @@ static_assert(offsetof(GameBlock, lady_switch) == 3544);
 static_assert(offsetof(GameBlock, jester_switch) == 3546);
 static_assert(offsetof(GameBlock, population_history) == 3548);
 static_assert(offsetof(GameBlock, population_months) == 8948);
+static_assert(offsetof(GameBlock, tutorial_progress) == 8952);
+static_assert(offsetof(GameBlock, carried_9108) == 9108);
 static_assert(offsetof(GameBlock, recent_action_age) == 9772);
 static_assert(offsetof(GameBlock, old_unit_list_values) == 9900);
 static_assert(offsetof(GameBlock, exclusion_counter) == 10060);

@@ -51,9 +51,11 @@ constexpr int32_t PAGE_GRANARY = 4;
 constexpr int32_t PAGE_KEEP = 2;
 constexpr int32_t PAGE_REPORTS = 71;
 constexpr int32_t PAGE_POPULARITY_REPORT = 72;
-constexpr int32_t PAGE_BUILD_FARMS = 20;
+// The build pages the steps open: the woodcutters' (industry), the town's
+// and the hunters' (farms).
+constexpr int32_t PAGE_BUILD_INDUSTRY = 20;
 constexpr int32_t PAGE_BUILD_TOWN = 30;
-constexpr int32_t PAGE_BUILD_FOOD = 40;
+constexpr int32_t PAGE_BUILD_FARMS = 40;
 // The lord record's panel fields (the keep's and the granary's pages).
 constexpr int32_t PANEL_TAX_LEVEL = 2;
 constexpr int32_t PANEL_SENT_TAX_LEVEL = 4;
@@ -191,6 +193,93 @@ void tutorial_reset() {
     }
     t.title_index[TUTORIAL_LAST_STEP] = LAST_TITLE;
     clear_counters(t);
+}
+
+void tutorial_keep_progress(TutorialProgress& out) {
+    const TutorialState& t = g_tutorial_state;
+    out = TutorialProgress{};
+    out.marker = TUTORIAL_PROGRESS_MARKER;
+    out.finished = t.finished;
+    out.step = t.step;
+    out.page = t.page;
+    out.goal_reached = t.goal_reached;
+    out.praise_index = t.praise_index;
+    out.scrolled = t.scrolled;
+    out.rotations = t.rotations;
+    out.zooms = t.zooms;
+    out.flatten_state = t.flatten_state;
+    out.panel_toggles = t.panel_toggles;
+    out.last_action = t.last_action;
+    out.last_value = t.last_value;
+    out.repeat_count = t.repeat_count;
+    for (int32_t good = 0; good < TUTORIAL_PROVISION_SLOTS; ++good)
+        out.provisions[good] = std::max(0, t.provisions[good]);
+    // A step that fades out has been left: it is kept as the step it fades
+    // into, as the fade's end would make it (the last one as finished).
+    if (t.fade == 2 && step_valid(t.step)) {
+        ++out.step;
+        out.page = out.goal_reached = 0;
+        out.scrolled = out.rotations = out.zooms = out.flatten_state = out.panel_toggles = 0;
+        out.last_action = out.last_value = out.repeat_count = 0;
+    }
+}
+
+bool tutorial_progress_valid(const TutorialProgress& p) {
+    // Zeros, or the bytes of a file that never held a tutorial's progress:
+    // nothing is taken from them.
+    if (p.marker != TUTORIAL_PROGRESS_MARKER) return true;
+    const auto in = [](int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; };
+    if (!in(p.finished, 0, 1) || !in(p.step, 0, TUTORIAL_STEPS) || !in(p.goal_reached, 0, 1) ||
+        !in(p.praise_index, SPEECH_PRAISE_FIRST, SPEECH_PRAISE_LAST))
+        return false;
+    // Past the last step only as finished; on a step, on one of its pages.
+    if (p.step == TUTORIAL_STEPS ? p.finished == 0 || p.page != 0 : !in(p.page, 0, PAGES[p.step] - 1)) return false;
+    if (!in(p.scrolled, 0, 1) || !in(p.flatten_state, 0, 2) || p.rotations < 0 || p.zooms < 0 || p.panel_toggles < 0 ||
+        p.repeat_count < 0 || !in(p.last_action, 0, TUTORIAL_ACTION_REPORT_PAGE))
+        return false;
+    for (int32_t good = 0; good < TUTORIAL_PROVISION_SLOTS; ++good)
+        if (p.provisions[good] < 0) return false;
+    return true;
+}
+
+void tutorial_resume(const TutorialProgress& in) {
+    tutorial_reset();
+    TutorialState& t = g_tutorial_state;
+    if (in.marker != TUTORIAL_PROGRESS_MARKER || !tutorial_progress_valid(in)) {
+        // Saved before the tutorial kept its progress: the steps it took are
+        // unknown, so nothing is refused any more and nothing owed is
+        // handed over a second time.
+        t.finished = 1;
+        t.step = TUTORIAL_STEPS;
+        t.fade = 0;
+        t.fade_level = 0;
+        for (int32_t& left : t.provisions) left = 0;
+        return;
+    }
+    t.finished = in.finished;
+    t.step = in.step;
+    t.page = in.page;
+    t.page_count = step_valid(in.step) ? PAGES[in.step] : 1;
+    t.goal_reached = in.goal_reached;
+    t.praise_index = in.praise_index;
+    t.scrolled = in.scrolled;
+    t.rotations = in.rotations;
+    t.zooms = in.zooms;
+    t.flatten_state = in.flatten_state;
+    t.panel_toggles = in.panel_toggles;
+    t.last_action = in.last_action;
+    t.last_value = in.last_value;
+    t.repeat_count = in.repeat_count;
+    for (int32_t good = 0; good < TUTORIAL_PROVISION_SLOTS; ++good) t.provisions[good] = in.provisions[good];
+    // Past the last step the box stays closed; on a step it fades in again
+    // (tutorial_reset started the fade) and speaks the page once more.
+    if (!step_valid(t.step)) {
+        t.fade = 0;
+        t.fade_level = 0;
+        t.popup_wanted = -1;
+        return;
+    }
+    t.popup_wanted = t.step == TUTORIAL_LAST_STEP ? TUTORIAL_POPUP_LAST : TUTORIAL_POPUP;
 }
 
 void tutorial_count_action(int32_t kind) {
@@ -356,8 +445,10 @@ void tutorial_tick() {
         } else {
             t.fade = 0;
             t.fade_level = 0;
+            // The first page speaks as the box stands; a later page (a
+            // loaded game's) speaks after its delay, as it always does.
             const char* file = tutorial_speech_file(t.step, 0);
-            if (file_exists_flag(file)) g_sound_system.play_ducking_stream(file);
+            if (t.page == 0 && file_exists_flag(file)) g_sound_system.play_ducking_stream(file);
         }
     } else if (t.fade == 2) {
         const uint32_t level = (now - t.fade_start) / TUTORIAL_FADE_STEP_MS;
@@ -405,13 +496,21 @@ bool tutorial_point_for_step(int32_t step, int32_t& x, int32_t& y) {
         y = py;
         return true;
     };
+    // The hand's finger stands on the control the step asks for, where
+    // this game's panel draws it in the tutorial's mission: the main row's
+    // page tabs along the bottom (industry at 58, farms at 94, town at 130,
+    // y 565), the build pages' buttons in a row from x 30 at y 500 in their
+    // page's order, the report button at (686, 503); on the building pages
+    // the granary's rations (level 3 at 375, 560), the keep's tax (its raise
+    // button at 436, 520) and the report menu's popularity report (280,
+    // 465). Buttons are 30 pixels square.
     if (v.screen == SCREEN_PAGES && step != 8 && step != 10 && step != 11 && step != 12) return false;
     switch (step) {
-        case 2:
+        case 2:  // the keep, first on the keeps' page
             if (mode != POINTER_KEEP && open) return at(120, 515);
             break;
-        case 5:
-            if (t.page == 0 && mode != POINTER_GRANARY && open) return at(60, 515);
+        case 5:  // the granary, alone on the first granary's page
+            if (t.page == 0 && mode != POINTER_GRANARY && open) return at(45, 515);
             break;
         case 8:
             if (t.page == 0 && rations != 3 && sub == PAGE_GRANARY) return at(395, 570);
@@ -419,27 +518,27 @@ bool tutorial_point_for_step(int32_t step, int32_t& x, int32_t& y) {
         case 10:
             if (tax != 7 && sub == PAGE_KEEP) return at(442, 535);
             break;
-        case 11:
-            if (t.page == 1 && open) return at(735, 528);
+        case 11:  // the report button
+            if (t.page == 1 && open) return at(701, 518);
             break;
-        case 12:
+        case 12:  // the popularity report, first of the report menu
             if (sub == PAGE_REPORTS) return at(305, 480);
             break;
-        case 16: return at(120, 550);
+        case 16: return at(68, 582);  // the industry page's tab
         case 17:
             if (!open) break;
-            if (sub != PAGE_BUILD_FARMS) return at(68, 582);
-            if (mode == 0) return at(60, 518);
+            if (sub != PAGE_BUILD_INDUSTRY) return at(68, 582);
+            if (mode == 0) return at(82, 515);  // the woodcutter, second on the industry page
             break;
         case 21:
             if (!open) break;
-            if (sub != PAGE_BUILD_FOOD) return at(105, 582);
-            if (mode == 0) return at(77, 515);
+            if (sub != PAGE_BUILD_FARMS) return at(105, 582);
+            if (mode == 0) return at(45, 515);  // the hunter, first on the farms page
             break;
-        case 23: return at(727, 570);
+        case 23: return at(701, 518);  // the report button at the panel's right
         case 24:
             if (sub != PAGE_BUILD_TOWN) return at(140, 582);
-            if (mode == 0) return at(65, 515);
+            if (mode == 0) return at(119, 515);  // the house, third on the town page
             break;
         default: break;
     }

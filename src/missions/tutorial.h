@@ -7,13 +7,19 @@
 // only what the current step teaches.
 //
 // The state is this machine's alone (its fades and speech follow the
-// millisecond clock) and is never saved: the tutorial is a single-player
-// game. The box, its buttons and the hand are drawn by the interface
+// millisecond clock) and is no part of the synchronised state: the
+// tutorial is a single-player game. A game saved in the tutorial keeps its
+// progress (the step and page, the goal, the counted actions and the
+// provisions still owed) in bytes of the lords' game block that no other
+// part of the block uses (TutorialProgress), so that a loaded tutorial goes
+// on at its step; the fades, the speech and a notice start afresh. The box,
+// its buttons and the hand are drawn by the interface
 // (ui/tutorial_box.*), which publishes what the steps look at of the
 // screens (TutorialView) and opens or closes the box when asked
 // (TutorialState.popup_wanted).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vk {
@@ -104,6 +110,48 @@ struct TutorialState {
     int32_t provisions[TUTORIAL_PROVISION_SLOTS] = {};
 };
 extern TutorialState g_tutorial_state;
+
+// What a saved game keeps of the tutorial, at offset 8952 of the lords'
+// game block (chunk 1023): bytes the block carries for no other part of the
+// game, 0 in every file written before the tutorial kept its progress and
+// in every game that is not the tutorial. `marker` tells a kept progress
+// from those zeros.
+constexpr int32_t TUTORIAL_PROGRESS_MARKER = 0x52545554;  // "TUTR"
+struct TutorialProgress {
+    int32_t marker;  // TUTORIAL_PROGRESS_MARKER once kept
+    int32_t finished;
+    int32_t step;  // 0..31, 32 after the end
+    int32_t page;
+    int32_t goal_reached;
+    int32_t praise_index;  // 36..39
+    // The action record.
+    int32_t scrolled;
+    int32_t rotations;
+    int32_t zooms;
+    int32_t flatten_state;
+    int32_t panel_toggles;
+    int32_t last_action;
+    int32_t last_value;
+    int32_t repeat_count;
+    int32_t provisions[TUTORIAL_PROVISION_SLOTS];  // still owed, by good
+};
+static_assert(sizeof(TutorialProgress) == 156);
+static_assert(offsetof(TutorialProgress, step) == 8);
+static_assert(offsetof(TutorialProgress, scrolled) == 24);
+static_assert(offsetof(TutorialProgress, repeat_count) == 52);
+static_assert(offsetof(TutorialProgress, provisions) == 56);
+
+// Before a save of the tutorial's game: its progress as the saved game
+// keeps it. A step fading out is kept as the next step it fades into.
+void tutorial_keep_progress(TutorialProgress& out);
+// After a load of the tutorial's game: the kept progress goes on at its
+// step and page (the box fades in, the page's speech comes again). A game
+// of the tutorial saved without its progress (an older file) goes on as a
+// finished tutorial: nothing is refused and nothing is handed over twice.
+void tutorial_resume(const TutorialProgress& in);
+// A loaded progress the steps can go on from: zeros (none kept), or a kept
+// progress whose step, page and counts lie in their ranges.
+bool tutorial_progress_valid(const TutorialProgress& p);
 
 // What the steps look at of this machine's screens, published by the
 // interface every frame.

@@ -43,6 +43,7 @@ constexpr int32_t ANSWER_WITHDRAW = 2;
 constexpr int32_t POPUP_PROGRESS_PANEL = 14;
 constexpr int32_t POPUP_END_VOTE = 34;
 constexpr int32_t MENU_QUESTION_SAVING = 32;
+constexpr int32_t MENU_QUESTION_AUTOSAVING = 46;
 constexpr int32_t SCREEN_GAME_OVER = 29;
 constexpr int32_t SCREEN_LAUNCH = 33;
 
@@ -291,18 +292,30 @@ void chore_save_game(NetSession& s) {
     s.save_header_checksum = chimp_table_checksum();
     std::memcpy(s.save_name, name, sizeof name);
     g.last_save_result = write_shared_save(name, s.save_header_tick, s.save_header_checksum);
-    if (g.last_save_result == SAVE_OK) ++g.saves_written;
-    else std::fprintf(stderr, "save failed: %s.msv: %s\n", name, save_result_text(g.last_save_result));
+    if (g.last_save_result == SAVE_OK) {
+        ++g.saves_written;
+    } else {
+        std::fprintf(stderr, "save failed: %s.msv: %s\n", name, save_result_text(g.last_save_result));
+        // The player learns that this machine holds no copy (the game goes
+        // on; when the save is offered again, its check finds it missing).
+        std::snprintf(g_chat.message_text, sizeof g_chat.message_text, "%s",
+                      "Not saved here: the file could not be written; any older file is kept.");
+        post_message(s.local_slot, 0);
+    }
     s.last_save_time = net_clock_ms();
     if (!s.networked) return;
     s.wait_state = 1;
-    post_game_notice(NOTICE_POPUP, POPUP_PROGRESS_PANEL, 0, MENU_QUESTION_SAVING);
+    post_game_notice(NOTICE_POPUP, POPUP_PROGRESS_PANEL, 0,
+                     autosave != 0 ? MENU_QUESTION_AUTOSAVING : MENU_QUESTION_SAVING);
     if (s.is_host) {
         g.wait_started = now_ms();
         g.save_reports_seen = 0;
         for (int32_t k = 0; k <= MAX_PLAYER_SLOTS; ++k)
             g.player_saved[k] = slot_ok(k) && k != s.local_slot && s.slot_dpid[k] != -1 ? 0 : 1;
-    } else if (g.last_save_result == SAVE_OK) {
+    } else {
+        // A client reports once its save has run, written or not: the wait
+        // is for the players to have run it, and one whose disk refused the
+        // file plays on with the others rather than being dropped as silent.
         s.queue_chore(CHORE_SAVE_DONE);
     }
 }
@@ -356,7 +369,9 @@ void chore_load_game(NetSession& s) {
         std::memcpy(s.saved_player_name[k], s.player_name[k], NET_NAME_BYTES);
     }
     s.saved_local_slot = s.local_slot;
-    g_chat.message_text[0] = 0;
+    // The message line starts empty with the loaded game: no line of the
+    // game it replaces stays on it.
+    clear_messages();
     if (s.is_host && s.link) s.link->set_joinable(0);
     const int32_t at = s.session_tick();
     int32_t own_tick = 0, own_checksum = 0;
@@ -428,7 +443,10 @@ void chore_end_game(NetSession& s) {
     if (!proposer && !from_host(s)) return;
     close_vote();
     if (flag == 0) {
-        s.networked = 2;
+        // The game cannot go on together (the host's end of a repair, a save
+        // or a repair nobody answered): every machine leaves the game and,
+        // still in the session with its players, goes back to the game's
+        // setup, as the leave question answers while the session holds.
         post_game_notice(NOTICE_ANSWER_YES, GAME_QUESTION_LEAVE);
         return;
     }

@@ -18,6 +18,7 @@
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "missions/scenario_runtime.h"
+#include "missions/tutorial.h"
 #include "net/game_facts.h"
 #include "net/net_session.h"
 #include "platform/host_interface.h"
@@ -62,6 +63,15 @@ void finish_loaded_game(int32_t, int32_t) {
     rebuild_sync_selection_counts();
     rebuild_castle_distance();
     rearm_outcome_after_load();
+    resume_tutorial_after_load();
+}
+
+void resume_tutorial_after_load() {
+    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) tutorial_resume(g_lords_state.game.tutorial_progress);
+}
+
+void keep_progress_before_save() {
+    if (g_game_facts.game_mode == GAME_MODE_TUTORIAL) tutorial_keep_progress(g_lords_state.game.tutorial_progress);
 }
 
 void rebuild_presence_after_load() {
@@ -125,7 +135,8 @@ void install_game_load_steps() {
     static bool installed = false;
     if (installed) return;
     installed = g_save_file_reader.add_before_commit_step(prepare_for_loaded_game) &&
-                g_save_file_reader.add_after_load_step(finish_loaded_game);
+                g_save_file_reader.add_after_load_step(finish_loaded_game) &&
+                g_save_file_reader.add_before_save_step(keep_progress_before_save);
 }
 
 }  // namespace vk

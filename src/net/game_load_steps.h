@@ -38,6 +38,14 @@ void rebuild_castle_distance();
 //   or a file written before the countdown was saved) hands its outcome
 //   over again at the first tick: the countdown is 1.
 void rearm_outcome_after_load();
+// - the tutorial of a loaded tutorial's game goes on at the step its
+//   progress kept (missions/tutorial.h).
+void resume_tutorial_after_load();
+
+// Before every save: what a saved game keeps of this machine's state that
+// lives outside the saved tables (the tutorial's progress) is written into
+// its place in them.
+void keep_progress_before_save();
 
 // After a resynchronisation's records and globals were applied (on every
 // machine, the host included, at the same point): what the world derives
@@ -46,7 +54,8 @@ void rearm_outcome_after_load();
 // capacities, the workers' places, the regions (stale) and the minimap.
 void rebuild_after_resync();
 
-// Registers both with the saved-data reader (once; later calls do nothing).
+// Registers these steps with the saved-data reader (once; later calls do
+// nothing).
 void install_game_load_steps();
 
 }  // namespace vk

@@ -336,15 +336,14 @@ void chore_map_missing(NetSession& s) {
 
 void chore_save_check(NetSession& s) {
     char name[NET_MAP_NAME_BYTES] = {};
-    int32_t entry = s.ring.chore_params[0], tick = s.save_header_tick, checksum = s.save_header_checksum;
+    int32_t entry = s.ring.chore_params[0], tick = 0, checksum = 0;
     if (packing(s)) {
-        std::memcpy(name, s.save_name, sizeof s.save_name);
-        // The host offers the save as its own file's header has it.
-        int32_t file_tick = 0, file_checksum = 0;
-        if (wire_file_name_ok(name) && read_save_check(name, file_tick, file_checksum)) {
-            tick = file_tick;
-            checksum = file_checksum;
-        }
+        // The host offers the save at entry p0 of the list it shows (the
+        // saved games it just listed), as that file's own header has it.
+        const FilePaths& p = g_file_paths;
+        if (entry >= 0 && entry < p.file_count && entry < NET_LIST_ENTRIES)
+            std::snprintf(name, sizeof name, "%s", p.file_list[entry]);
+        if (wire_file_name_ok(name)) read_save_check(name, tick, checksum);
     }
     text(s, name, NET_MAP_NAME_BYTES);
     field(s, entry, 4, true);
@@ -428,7 +427,10 @@ void chore_player_rename(NetSession& s) {
     if (packing(s)) std::snprintf(name, sizeof name, "%s", g_edit_fields.text_field_text(FIELD_PLAYER_NAME));
     text(s, name, NET_NAME_BYTES);
     if (!executing(s)) return;
-    if (!slot_ok(s.sender_slot) || s.game_started) return s.reject_chore();
+    // A player renames his own slot (the sender's, from the connection), in
+    // the setup or in a running game: the options' change of name is its
+    // only sender. The names shown, and the message line's entries, follow.
+    if (!slot_ok(s.sender_slot) || s.slot_dpid[s.sender_slot] == -1) return s.reject_chore();
     clean_wire_text(name, NET_NAME_BYTES);
     set_name(s, s.sender_slot, name);
     s.lobby_changed = 1;

@@ -56,6 +56,16 @@ bool networked() { return g_net_session.networked != 0; }
 
 bool g_preview_shown = false;  // the selected entry's preview picture is built
 
+// A networked save whose copy every machine holds: no machine answered the
+// host's check of the listed save that it lacks it or holds another
+// (CHORE_SAVE_MISSING marks the entry in the session). Any other list:
+// every entry.
+bool entry_available(int32_t entry) {
+    if (!networked() || entry < 0 || entry >= MENU_LIST_ENTRIES) return true;
+    const bool answered_missing = entry < NET_LIST_ENTRIES && g_net_session.save_available[entry] == 0;
+    return g_menu_panel_stack.list_aux[entry] != 0 && !answered_missing;
+}
+
 void set_notice(const char* text) {
     std::snprintf(g_file_panel_notice, sizeof g_file_panel_notice, "%s", text ? text : "");
 }
@@ -267,7 +277,7 @@ void label_draw(int32_t id) {
     }
     if (id == 2) {
         bool available = m.selected_row >= 0 && file_list_entry(m.top_row + m.selected_row) >= 0;
-        if (available && networked()) available = m.list_aux[file_list_entry(m.top_row + m.selected_row)] != 0;
+        if (available) available = entry_available(file_list_entry(m.top_row + m.selected_row));
         text_box(get_text(LABEL_GROUP, networked() ? 38 : 2), available, true);
         return;
     }
@@ -292,7 +302,7 @@ void row_draw(int32_t row) {
     const int32_t entry = file_list_entry(m.top_row + row);
     if (entry < 0) return;
     int32_t colour = (row == m.selected_row || cc.hover) ? COLOUR_HOVERED : COLOUR_NORMAL;
-    if (networked() && m.list_aux[entry] == 0) colour = COLOUR_UNAVAILABLE;
+    if (!entry_available(entry)) colour = COLOUR_UNAVAILABLE;
     TextSystem& t = g_text_system;
     t.set_text_clip_columns(cc.x + 8, cc.x + 8 + 195);
     draw_text(g_file_paths.file_list[entry], cc.x + 8, cc.y + 3, 0, colour, 18, 0, 0);
@@ -392,6 +402,9 @@ void after_load() {
     ScreenState& s = g_screen_state;
     NetSession& n = g_net_session;
     scenario_list_fresh = 1;
+    // The speaker's messages were the game's that the load replaced: the
+    // one showing goes with them.
+    message_queue_clear();
     close_menu_panels();
     map_list_result = 1;
     for (int32_t id : {17, 20, 21, 16}) show_overlay(id, 0);
@@ -541,7 +554,11 @@ void list_saved_games(int32_t panel) {
     g_save_file_reader.preview = SavePreview{};
     fill_list(panel, FOLDER_SAVES, networked() ? ".msv" : ".sav", false, false);
     if (networked()) {
+        // Each listed save is offered to the others by its file-list entry;
+        // an answer that one lacks it marks that entry (nothing is known of
+        // the new list's entries yet).
         NetSession& n = g_net_session;
+        for (int32_t& a : n.save_available) a = 1;
         for (int32_t i = 0; i < g_menu_panel_stack.file_count; ++i) {
             n.ring.chore_params[0] = i;
             n.queue_chore(CHORE_SAVE_CHECK);
@@ -638,8 +655,17 @@ void file_panel_action(int32_t id) {
             std::string name;
             if (!selected_file(name)) break;
             const int32_t entry = file_list_entry(m.top_row + m.selected_row);
-            if (networked() && m.list_aux[entry] == 0) break;
+            if (!entry_available(entry)) break;
             if (!make_path(list_folder(), name, list_extension()) || !g_file_paths.file_exists()) break;
+            if (networked() && !m.map_list) {
+                // Every machine loads its own copy at one tick: the command
+                // names the save, and its run on each machine loads it.
+                close_menu_panels();
+                NetSession& n = g_net_session;
+                std::snprintf(n.save_name, sizeof n.save_name, "%s", name.c_str());
+                n.queue_chore(CHORE_LOAD_GAME);
+                break;
+            }
             m.question = MENU_PROGRESS_LOAD;
             push_menu_panel(POPUP_PROGRESS);
             break;

@@ -1,6 +1,7 @@
 // The tutorial's steps: their texts and speech, the gates on building, tax
 // and rations, the goals that the player's actions meet, the fades between
 // steps and the end.
+#include "buildings/goods_ids.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "missions/tutorial.h"
@@ -419,6 +420,137 @@ TEST_F(TutorialTest, AClosedBoxIsAskedBackWhileTheStepsRun) {
     g_tutorial_view.popup = 5;  // a menu panel holds the window
     tick_after(20);
     EXPECT_EQ(t.popup_wanted, 0);
+}
+
+// A saved tutorial keeps its progress: the step and page, the goal, the
+// counted actions and the provisions still owed come back with a loaded
+// game, whatever this machine's tutorial stood at; the box fades in again.
+// A step fading out was left: it comes back as the step it fades into (the
+// last one as the finished tutorial).
+TEST_F(TutorialTest, AKeptProgressGoesOnAtItsStep) {
+    struct Case {
+        const char* what;
+        int32_t step, page, goal, fading_out;
+        int32_t step_back, page_back, goal_back, repeats_back, finished_back, box;
+    };
+    const Case cases[] = {
+        {"woodcutters, two placed", 17, 0, 0, 0, 17, 0, 0, 2, 0, TUTORIAL_POPUP},
+        {"second page of the rations, goal met", 8, 1, 1, 0, 8, 1, 1, 2, 0, TUTORIAL_POPUP},
+        {"the heights' second page", 30, 1, 0, 0, 30, 1, 0, 2, 0, TUTORIAL_POPUP},
+        {"the granary's page fading out", 6, 0, 1, 1, 7, 0, 0, 0, 0, TUTORIAL_POPUP},
+        {"the step before the last fading out", 30, 1, 1, 1, 31, 0, 0, 0, 0, TUTORIAL_POPUP_LAST},
+        {"the last step fading out", 31, 0, 1, 1, 32, 0, 0, 0, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TutorialState& t = g_tutorial_state;
+        enter_step(c.step);
+        t.page = c.page;
+        t.goal_reached = c.goal;
+        t.praise_index = 38;
+        tutorial_note_action(TUTORIAL_ACTION_BUILDING_PLACED, 3);
+        tutorial_note_action(TUTORIAL_ACTION_BUILDING_PLACED, 3);
+        t.repeat_count = 2;  // as step 17 counts them
+        t.provisions[GOOD_WOOD] = 150;
+        t.provisions[GOOD_BREAD] = 12;
+        if (c.fading_out) {
+            if (c.step == TUTORIAL_LAST_STEP) t.finished = 1;
+            tutorial_fade(2);
+        }
+        TutorialProgress kept{};
+        tutorial_keep_progress(kept);
+        EXPECT_TRUE(tutorial_progress_valid(kept));
+
+        // Another game went on here meanwhile; then the saved one is loaded.
+        tutorial_reset();
+        t.step = 3;
+        t.provisions[GOOD_WOOD] = 1;
+        tutorial_resume(kept);
+        EXPECT_EQ(t.step, c.step_back);
+        EXPECT_EQ(t.page, c.page_back);
+        EXPECT_EQ(t.goal_reached, c.goal_back);
+        EXPECT_EQ(t.repeat_count, c.repeats_back);
+        EXPECT_EQ(t.finished, c.finished_back);
+        EXPECT_EQ(t.praise_index, 38);
+        EXPECT_EQ(t.provisions[GOOD_WOOD], 150) << "what is still owed";
+        EXPECT_EQ(t.provisions[GOOD_BREAD], 12);
+        EXPECT_EQ(t.popup_wanted, c.box);
+        if (c.step_back < TUTORIAL_STEPS) {
+            EXPECT_EQ(t.page_count, tutorial_page_count(c.step_back));
+            EXPECT_EQ(t.fade, 1) << "the box fades in";
+            EXPECT_EQ(t.title_index[c.step_back], c.step_back == TUTORIAL_LAST_STEP ? 116 : t.title_index[c.step_back]);
+        } else {
+            EXPECT_EQ(t.fade, 0);
+        }
+    }
+    // The gates stand as they stood: two huts placed, two more allowed, and
+    // nothing the step does not teach.
+    enter_step(17);
+    g_tutorial_state.repeat_count = 3;
+    TutorialProgress kept{};
+    tutorial_keep_progress(kept);
+    tutorial_reset();
+    tutorial_resume(kept);
+    EXPECT_EQ(tutorial_allows(TUTORIAL_GATE_PLACE, 3), 1);
+    EXPECT_EQ(tutorial_allows(TUTORIAL_GATE_CHOOSE, 1), 0);
+    tutorial_note_action(TUTORIAL_ACTION_BUILDING_PLACED, 3);
+    EXPECT_EQ(tutorial_allows(TUTORIAL_GATE_PLACE, 3), 0) << "the fourth hut was the last";
+}
+
+// A game of the tutorial saved before it kept its progress (zeros in its
+// place) goes on as a finished tutorial: nothing is refused, the box stays
+// closed and nothing owed is handed over a second time.
+TEST_F(TutorialTest, AnOlderSaveOfTheTutorialGoesOnFinished) {
+    enter_step(17);
+    g_tutorial_state.provisions[GOOD_WOOD] = 150;
+    const TutorialProgress none{};
+    tutorial_resume(none);
+    const TutorialState& t = g_tutorial_state;
+    EXPECT_EQ(t.finished, 1);
+    EXPECT_EQ(t.provisions[GOOD_WOOD], 0);
+    EXPECT_LE(t.popup_wanted, 0);
+    EXPECT_EQ(tutorial_allows(TUTORIAL_GATE_CHOOSE, 1), 1);
+    g_tutorial_view.popup = -1;
+    tick_after(20);
+    EXPECT_LE(g_tutorial_state.popup_wanted, 0) << "the box never opens";
+}
+
+// A kept progress is checked when its file is loaded: the steps go on only
+// from a step, page and counts they can reach.
+TEST_F(TutorialTest, AKeptProgressOutOfItsRangesIsRefused) {
+    struct Case {
+        const char* what;
+        void (*set)(TutorialProgress&);
+        bool valid;
+    };
+    const Case cases[] = {
+        {"none kept (zeros)", [](TutorialProgress& p) { p = TutorialProgress{}; }, true},
+        {"bytes without the mark", [](TutorialProgress& p) { p.marker = 7, p.step = -40; }, true},
+        {"step 17", [](TutorialProgress&) {}, true},
+        {"the first step", [](TutorialProgress& p) { p.step = 0, p.page = 0; }, true},
+        {"the last page of step 2", [](TutorialProgress& p) { p.step = 2, p.page = 2; }, true},
+        {"a page past step 2's three", [](TutorialProgress& p) { p.step = 2, p.page = 3; }, false},
+        {"a step below 0", [](TutorialProgress& p) { p.step = -1; }, false},
+        {"past the end, finished", [](TutorialProgress& p) { p.step = 32, p.finished = 1; }, true},
+        {"past the end, not finished", [](TutorialProgress& p) { p.step = 32; }, false},
+        {"step 33", [](TutorialProgress& p) { p.step = 33, p.finished = 1; }, false},
+        {"a praise line below 36", [](TutorialProgress& p) { p.praise_index = 35; }, false},
+        {"a praise line above 39", [](TutorialProgress& p) { p.praise_index = 40; }, false},
+        {"a goal of 2", [](TutorialProgress& p) { p.goal_reached = 2; }, false},
+        {"finished 2", [](TutorialProgress& p) { p.finished = 2; }, false},
+        {"scrolled twice over", [](TutorialProgress& p) { p.scrolled = 2; }, false},
+        {"a flatten state of 3", [](TutorialProgress& p) { p.flatten_state = 3; }, false},
+        {"negative repeats", [](TutorialProgress& p) { p.repeat_count = -1; }, false},
+        {"an unknown action", [](TutorialProgress& p) { p.last_action = 16; }, false},
+        {"a debt below 0", [](TutorialProgress& p) { p.provisions[GOOD_STONE] = -1; }, false},
+    };
+    for (const Case& c : cases) {
+        enter_step(17);
+        TutorialProgress p{};
+        tutorial_keep_progress(p);
+        c.set(p);
+        EXPECT_EQ(tutorial_progress_valid(p), c.valid) << c.what;
+    }
 }
 
 // The interface's side: the box opens when the steps ask for it, not over

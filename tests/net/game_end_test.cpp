@@ -17,6 +17,9 @@
 #include "platform/files/file_paths.h"
 #include "platform/savedata/save_file_reader.h"
 #include "world/camera.h"
+#include "platform/input/text_fields.h"
+#include "ui/notice_receiver.h"
+#include "ui/screens.h"
 
 #include <gtest/gtest.h>
 
@@ -551,6 +554,61 @@ TEST_F(GameEndTest, OnlyTheHostSavesAndTheWaitEndsWhenEveryoneReported) {
     EXPECT_EQ(s.wait_state, 0);
 }
 
+// A client whose disk refuses the file still reports that it ran the save
+// (the host's wait ends with everyone in the game) and its player is told
+// on his message line; the host's wait ends without dropping him.
+TEST_F(GameEndTest, AClientWhoseSaveFailsStillReportsAndIsToldSo) {
+    be(2);
+    // This machine's saves folder cannot take a file.
+    std::filesystem::remove_all("saves");
+    { std::ofstream("saves") << "not a folder"; }
+    clear_messages();
+    deliver(CHORE_SAVE_GAME, 1, save_payload("castle"));
+    EXPECT_NE(g_game_end.last_save_result, SAVE_OK);
+    EXPECT_EQ(s.wait_state, 1);
+    EXPECT_EQ(sent_of(CHORE_SAVE_DONE), 1) << "the report goes out all the same";
+    const MessageEntry& line = message_entry_back(0);
+    EXPECT_EQ(line.active, 1);
+    EXPECT_EQ(line.sender_slot, 2);
+    EXPECT_EQ(std::string(line.text), "Not saved here: the file could not be written; any older file is kept.");
+    arrive(CHORE_WAIT_END, 1);
+    ASSERT_EQ(s.wait_state, 0);
+
+    // On the host: both reports arrive, the wait ends, nobody is dropped.
+    std::filesystem::remove("saves");
+    std::filesystem::create_directories("saves");
+    be(1);
+    g_sent.clear();
+    deliver(CHORE_SAVE_GAME, 1, save_payload("castle"));
+    arrive(CHORE_SAVE_DONE, 2);
+    arrive(CHORE_SAVE_DONE, 3);
+    wait_all_saved();
+    EXPECT_EQ(s.wait_state, 0);
+    EXPECT_EQ(sent_of(CHORE_WAIT_END), 1);
+    EXPECT_EQ(sent_of(CHORE_PLAYER_DROPPED), 0);
+    for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(s.slot_dpid[k], 10 + k) << k;
+}
+
+// The progress box of a networked save names what runs: text 46 for the
+// session's autosave, 32 for a save a player asked for.
+TEST_F(GameEndTest, TheSavesBoxSaysAutosaveForTheSessionsAutosave) {
+    for (int32_t autosave : {0, 1}) {
+        be(2);
+        g_game_notices.clear();
+        std::vector<uint8_t> p = save_payload(autosave ? "autosave" : "castle");
+        p[8] = static_cast<uint8_t>(autosave);
+        deliver(CHORE_SAVE_GAME, 1, p);
+        ASSERT_EQ(s.wait_state, 1);
+        GameNotice n;
+        int32_t question = 0;
+        while (g_game_notices.take(n))
+            if (n.kind == NOTICE_POPUP && n.args[0] == 14) question = n.args[2];
+        EXPECT_EQ(question, autosave ? 46 : 32) << autosave;
+        arrive(CHORE_WAIT_END, 1);
+        ASSERT_EQ(s.wait_state, 0);
+    }
+}
+
 TEST_F(GameEndTest, TheHostsWaitDropsTheSilentAfterFortyFiveSecondsOrEndsTheGame) {
     // One report, then silence: the silent player is dropped (reason 63).
     deliver(CHORE_SAVE_GAME, 1, save_payload("castle"));
@@ -692,6 +750,31 @@ TEST_F(GameEndTest, ALoadInARunningGameOpensTheLaunchScreenAndThePlayersComeBack
     }
 }
 
+// A load of a networked game empties the message line on every machine:
+// no line of the game it replaces stays, not even a young one.
+TEST_F(GameEndTest, ALoadEmptiesTheMessageLine) {
+    s.game_started = 1;
+    ASSERT_EQ(write_shared_save("castle", 100, 5), SAVE_OK);
+    const std::vector<uint8_t> load = load_payload("castle");
+    be(2);
+    for (const char* text : {"first", "second", "third"}) {
+        std::snprintf(g_chat.message_text, sizeof g_chat.message_text, "%s", text);
+        post_message(3, 1);
+    }
+    tick_counter = 400;
+    s.reset_load_epochs();
+    deliver(CHORE_LOAD_GAME, 1, load);
+    ASSERT_EQ(s.load_epoch, 1) << "the game was loaded";
+    EXPECT_EQ(g_chat.message_text[0], 0);
+    for (int32_t back = 0; back < MESSAGE_RING_SIZE; ++back) {
+        const MessageEntry& e = message_entry_back(back);
+        EXPECT_EQ(e.active, 0) << back;
+        EXPECT_EQ(e.text[0], 0) << back;
+        EXPECT_EQ(e.sender_name[0], 0) << back;
+        EXPECT_EQ(e.second_name[0], 0) << back;
+    }
+}
+
 TEST_F(GameEndTest, TheLaunchDoesNotWaitForAPlayerWhoLeftSinceTheLoad) {
     s.game_started = 1;
     ASSERT_EQ(write_shared_save("castle", 100, 5), SAVE_OK);
@@ -776,6 +859,73 @@ TEST_F(GameEndTest, ADeclineClosesTheVoteAndOnlyTheProposerOrTheHostEndsTheGame)
     // The ending now: from lord 2 it is refused (no vote open).
     arrive(CHORE_END_GAME, 2, le({{1, 4}}));
     EXPECT_EQ(s.protocol_faults, faults + 2);
+}
+
+// The end that no vote decided (the host's End of a repair, a save or a
+// repair nobody answered): every machine leaves the game and goes back to
+// the game's setup, still in the session with the same players; none goes
+// to the connection screen.
+TEST_F(GameEndTest, TheEndWithoutAVoteTakesEveryMachineBackToTheSetupWithItsPlayers) {
+    for (int32_t local : {2, 1}) {
+        SCOPED_TRACE(local);
+        be(local);
+        s.game_started = 1;
+        g_game_facts.game_in_progress = 1;
+        for (int32_t k = 1; k <= 3; ++k) s.slot_dpid[k] = 10 + k;
+        g_game_notices.clear();
+        g_sent.clear();
+        g_screen_state.requested_screen = 0;
+        // Each machine's name field holds its player's name (the setup
+        // asks every machine for it again).
+        g_edit_fields.set_text_field(FIELD_PLAYER_NAME, ("Lord" + std::to_string(local)).c_str());
+        if (local == 1) {
+            s.ring.chore_params[0] = 0;
+            ASSERT_EQ(s.queue_chore(CHORE_END_GAME), 1);
+        } else {
+            arrive(CHORE_END_GAME, 1, le({{0, 4}}));
+        }
+        drain_game_notices();
+        EXPECT_EQ(s.networked, 1) << "still in the session";
+        EXPECT_EQ(g_screen_state.requested_screen, SCREEN_LOBBY);
+        EXPECT_EQ(g_game_facts.game_in_progress, 0);
+        EXPECT_EQ(s.local_slot, local);
+        for (int32_t k = 1; k <= 3; ++k) {
+            EXPECT_EQ(s.slot_dpid[k], 10 + k) << "player " << k << " kept";
+            EXPECT_EQ(std::string(s.player_name[k]), "Lord" + std::to_string(k));
+        }
+        EXPECT_EQ(s.game_started, 0) << "a new game can be set up";
+    }
+}
+
+// A player renames himself in a running game: every machine shows the new
+// name, on the lines already on its message line too; another player's
+// slot is never his to rename.
+TEST_F(GameEndTest, ARenameInARunningGameReachesEveryName) {
+    s.game_started = 1;
+    for (int32_t local : {1, 3}) {
+        SCOPED_TRACE(local);
+        be(local);
+        for (int32_t k = 1; k <= 3; ++k) std::snprintf(s.player_name[k], sizeof s.player_name[k], "Lord%d", k);
+        s.refresh_display_names();
+        clear_messages();
+        std::snprintf(g_chat.message_text, sizeof g_chat.message_text, "%s", "to arms");
+        post_message(2, 3);
+        std::vector<uint8_t> name(NET_NAME_BYTES, 0);
+        std::memcpy(name.data(), "Edith", 5);
+        arrive(CHORE_PLAYER_RENAME, 2, name);
+        EXPECT_EQ(std::string(s.player_name[2]), "Edith");
+        EXPECT_EQ(std::string(s.display_name[2]), "Edith");
+        EXPECT_EQ(std::string(message_entry_back(0).sender_name), "Edith");
+        EXPECT_EQ(std::string(message_entry_back(0).second_name), "Lord3");
+        EXPECT_EQ(std::string(s.player_name[1]), "Lord1");
+    }
+    // A player who left renames nobody.
+    s.slot_dpid[3] = -1;
+    const int32_t before = refused();
+    std::vector<uint8_t> name(NET_NAME_BYTES, 0);
+    std::memcpy(name.data(), "Ghost", 5);
+    arrive(CHORE_PLAYER_RENAME, 3, name);
+    EXPECT_EQ(refused(), before + 1);
 }
 
 TEST_F(GameEndTest, AnUnansweredProposalIsWithdrawnAfterElevenSeconds) {

@@ -29,10 +29,13 @@
 #include "military/tribes.h"
 #include "military/troop_waves.h"
 #include "missions/message_queue.h"
+#include "missions/tutorial.h"
 #include "missions/mission_start.h"
 #include "missions/scenario.h"
 #include "missions/scenario_runtime.h"
+#include "net/game_end.h"
 #include "net/game_facts.h"
+#include "net/game_sync.h"
 #include "net/game_load_steps.h"
 #include "net/game_notices.h"
 #include "net/game_stats.h"
@@ -41,6 +44,7 @@
 #include "people/chimps.h"
 #include "people/person_types.h"
 #include "platform/app/headless_run.h"
+#include "platform/files/file_paths.h"
 #include "platform/host_interface.h"
 #include "platform/savedata/save_chunk_table.h"
 #include "platform/savedata/save_file_reader.h"
@@ -48,7 +52,11 @@
 #include "../platform/files/scratch_folder.h"
 #include "support/map_files.h"
 #include "support/scripted_host.h"
+#include "ui/file_lists.h"
+#include "ui/menu_panels.h"
+#include "ui/popups.h"
 #include "ui/screens.h"
+#include "ui/tutorial_box.h"
 #include "world/minimap_marks.h"
 #include "world/screen_order.h"
 #include "world/world_chunks.h"
@@ -60,6 +68,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -318,6 +327,13 @@ struct Game {
     std::vector<int32_t> saves;
     int32_t end;
     int32_t level = 1;  // the level chosen for the game
+    // What a row keeps of the game it saved, right after each save (tick),
+    // and compares right after each load of that save.
+    std::function<void(int32_t)> saved;
+    std::function<void(int32_t)> loaded;
+    // A networked game: saved by its save command's writer (the shared
+    // file of every machine) and loaded by the networked load.
+    bool networked = false;
 };
 
 struct StraightRun {
@@ -397,8 +413,15 @@ protected:
             EXPECT_EQ(g_lords_state.phase, 0) << "a save on the first tick of a week";
             r.state[t] = snapshot();
             Bytes file;
-            EXPECT_EQ(g_save_file_reader.build_saved_game(g_save_chunk_table, file), SAVE_OK);
+            if (g.networked) {
+                const std::string name = networked_save_name(g, t);
+                EXPECT_EQ(write_shared_save(name.c_str(), tick_counter, chimp_table_checksum()), SAVE_OK);
+                file = read_bytes("saves/" + name + ".msv");
+            } else {
+                EXPECT_EQ(g_save_file_reader.build_saved_game(g_save_chunk_table, file), SAVE_OK);
+            }
             r.file[t] = std::move(file);
+            if (g.saved) g.saved(t);
         }
         r.log = o.log;
         return r;
@@ -413,15 +436,34 @@ protected:
         // The menus' level was changed since the game began: the loaded
         // game keeps its own.
         level_choice = (g.level + 2) % 4;
-        EXPECT_EQ(g_save_file_reader.load_saved_game_from(file.data(), file.size(), g_save_chunk_table), SAVE_OK);
+        if (g.networked) {
+            EXPECT_EQ(load_networked_game(networked_save_name(g, from).c_str()), SAVE_OK);
+        } else {
+            EXPECT_EQ(g_save_file_reader.load_saved_game_from(file.data(), file.size(), g_save_chunk_table), SAVE_OK);
+        }
         g_screen_state.screen = SCREEN_GAME;
         publish_game_facts();
         EXPECT_EQ(tick_counter, from);
         if (diffs != nullptr) *diffs = differences(r.state.at(from), snapshot());
+        if (g.loaded) g.loaded(from);
         Observer o;
         o.start();
         for (int32_t t = from + 1; t <= g.end; ++t) tick(g, t, o);
         return o.log;
+    }
+
+    static std::string networked_save_name(const Game& g, int32_t tick) {
+        return std::string(g.name) + "_" + std::to_string(tick);
+    }
+    static Bytes read_bytes(const std::string& path) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        Bytes b;
+        if (f == nullptr) return b;
+        uint8_t buffer[65536];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) b.insert(b.end(), buffer, buffer + n);
+        std::fclose(f);
+        return b;
     }
 
     static std::vector<std::string> after(const std::vector<std::string>& log, int32_t from) {
@@ -758,6 +800,338 @@ TEST_F(SaveLoadGame, AFileWrittenBeforeTheRuntimeWasSavedStillLoads) {
         for (int32_t t = c.at + 1; t <= c.game.end; ++t) tick(c.game, t, after_load);
         EXPECT_EQ(after_load.log, c.expected);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Every mode a game is played in, saved in the middle of play: the loaded
+// game holds the saved world (but for what the load's own steps write
+// anew, named in `rewritten`), runs on with the same events at the same
+// ticks, keeps what the mode keeps beside the world (the tutorial's step,
+// the networked game's players), and the game's own load list shows it on
+// the screen the mode plays on.
+
+// A message of the scenario pending at the save (its month comes after it)
+// and one waiting in the speaker's queue as the game is saved.
+ScenarioEvent message_event(int32_t month, int32_t number) {
+    ScenarioEvent e{};
+    e.kind = EVENT_MESSAGE;
+    e.month = month;
+    e.year = 1200;
+    e.message = number;
+    return e;
+}
+
+// A campaign mission in the middle of play: a victory trigger on gold that
+// the town does not reach, a defeat trigger whose date comes after the
+// saves, a message of the scenario still to come and one waiting in the
+// speaker's queue at each save.
+Game campaign_game(const char* name, int32_t mode, int32_t mission) {
+    Game g;
+    g.name = name;
+    g.mode = mode;
+    g.mission = mission;
+    g.scenario_type = mode == GAME_MODE_MILITARY ? 0 : 2;
+    g.build = [] {
+        ScenarioEvent rich = trigger(0, TRIGGER_ACTION_VICTORY);
+        rich.trigger.conditions[TRIGGER_COND_GOLD].on = 1;
+        rich.trigger.conditions[TRIGGER_COND_GOLD].amount = 30000;
+        ASSERT_TRUE(scenario_add_event(rich));
+        ScenarioEvent lost = trigger(2, TRIGGER_ACTION_DEFEAT);
+        lost.trigger.conditions[TRIGGER_COND_DATE].on = 1;
+        ASSERT_TRUE(scenario_add_event(lost));
+        ASSERT_TRUE(scenario_add_event(message_event(1, 3)));
+    };
+    g.player = [](int32_t t) {
+        if (t == 790) message_queue_push("The scouts report wolves in the east.", "", "");
+    };
+    g.saves = {800};
+    g.end = 1900;
+    return g;
+}
+
+class SaveEveryMode : public SaveLoadGame {
+protected:
+    void TearDown() override {
+        g_tutorial_state = TutorialState{};
+        g_tutorial_view = TutorialView{};
+        headless_set_networked(0);
+        g_net_session.is_host = 0;
+        g_net_session.local_slot = 1;
+        open_popup(g_popup_main, POPUP_NONE, 0);
+        close_menu_panels();
+        SaveLoadGame::TearDown();
+    }
+
+    // The file saved at `from` loaded and run to the game's end: the sum
+    // of the synchronised state every 100 ticks.
+    static std::vector<uint32_t> sums_after_load(const Game& g, const StraightRun& r, int32_t from) {
+        const Bytes& file = r.file.at(from);
+        if (g.networked) {
+            EXPECT_EQ(load_networked_game(networked_save_name(g, from).c_str()), SAVE_OK);
+        } else {
+            EXPECT_EQ(g_save_file_reader.load_saved_game_from(file.data(), file.size(), g_save_chunk_table), SAVE_OK);
+        }
+        g_screen_state.screen = SCREEN_GAME;
+        publish_game_facts();
+        Observer o;
+        o.start();
+        std::vector<uint32_t> sums;
+        for (int32_t t = from + 1; t <= g.end; ++t) {
+            tick(g, t, o);
+            if (t % 100 == 0) sums.push_back(sync_state_checksum());
+        }
+        return sums;
+    }
+
+    // The file saved at `from` loaded as the player loads it: through the
+    // game's load list (the editor's map list for a map saved in the
+    // editor), its entry chosen and its load run by the progress panel.
+    static void load_through_the_list(const Game& g, const Bytes& file, bool editor) {
+        const std::string folder = editor ? "maps" : "saves";
+        const std::string name = std::string("list_") + g.name;
+        std::filesystem::create_directories(folder);
+        std::FILE* f = std::fopen((folder + "/" + name + (editor ? ".map" : ".sav")).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(file.data(), 1, file.size(), f), file.size());
+        std::fclose(f);
+        g_screen_state.screen = editor ? SCREEN_BUILDER_MENU : SCREEN_GAME;
+        if (editor) list_maps(POPUP_LOAD_GAME);
+        else list_saved_games(POPUP_LOAD_GAME);
+        MenuPanelStack& m = g_menu_panel_stack;
+        bool found = false;
+        for (int32_t position = 0; position < m.file_count; ++position) {
+            const int32_t entry = file_list_entry(position);
+            if (entry >= 0 && name == g_file_paths.file_list[entry]) {
+                m.top_row = 0;
+                m.selected_row = position;
+                found = true;
+            }
+        }
+        ASSERT_TRUE(found) << name;
+        file_panel_action(2);
+        ASSERT_EQ(m.open_panel, POPUP_PROGRESS);
+        progress_panel_action(0);
+        EXPECT_EQ(g_file_panel_notice[0], 0) << g_file_panel_notice;
+    }
+};
+
+TEST_F(SaveEveryMode, AGameSavedInAnyModeComesBackAsItWas) {
+    struct Row {
+        Game game;
+        int32_t screen;  // the screen the game's load list goes on to
+    };
+    std::vector<Row> rows;
+
+    // The tutorial at step 17 (the woodcutters): two huts placed, the
+    // provisions partly handed over. After the save the player places the
+    // other two and the step is left, and more provisions reach the stores.
+    {
+        Game g;
+        g.name = "tutorial";
+        g.mode = GAME_MODE_TUTORIAL;
+        g.mission = TUTORIAL_MISSION;
+        g.scenario_type = 3;
+        g.build = [] {
+            g_scenario.starting_goods[GOOD_WOOD] = 5000;
+            g_scenario.starting_goods[GOOD_STONE] = 3000;
+        };
+        g.player = [](int32_t t) {
+            TutorialState& tu = g_tutorial_state;
+            if (t == 1) {
+                tutorial_reset();
+                tu.fade = 0;
+                tu.step = 17;
+                tu.page = 0;
+                tu.page_count = tutorial_page_count(17);
+                tutorial_note_action(TUTORIAL_ACTION_BUILDING_PLACED, 3);
+                tutorial_note_action(TUTORIAL_ACTION_BUILDING_PLACED, 3);
+            }
+            if (t == 900) spawn_animal_group(ANIMAL_GROUP_DEER, 150, 150, 8);
+            if (t == 1000) {
+                tutorial_note_action(TUTORIAL_ACTION_BUILDING_PLACED, 3);
+                tutorial_note_action(TUTORIAL_ACTION_BUILDING_PLACED, 3);
+                tu.goal_reached = 1;
+                tutorial_advance(TUTORIAL_BUTTON_GO_ON);
+                place_building(1, 140, 140, 52, 4, 0);  // a second stockpile
+            }
+        };
+        static TutorialState at_save;
+        g.saved = [](int32_t) { at_save = g_tutorial_state; };
+        g.loaded = [](int32_t) {
+            const TutorialState& tu = g_tutorial_state;
+            EXPECT_EQ(tu.step, 17);
+            EXPECT_EQ(tu.page, 0);
+            EXPECT_EQ(tu.finished, 0);
+            EXPECT_EQ(tu.repeat_count, 2);
+            EXPECT_EQ(tu.goal_reached, at_save.goal_reached);
+            for (int32_t good = 0; good < TUTORIAL_PROVISION_SLOTS; ++good)
+                EXPECT_EQ(tu.provisions[good], at_save.provisions[good]) << "good " << good;
+            EXPECT_GT(at_save.provisions[GOOD_WOOD], 0) << "wood still owed at the save";
+            EXPECT_EQ(g_popup_main.open_id, TUTORIAL_POPUP) << "the box comes back on the game view";
+            EXPECT_EQ(tutorial_allows(TUTORIAL_GATE_PLACE, 3), 1) << "two more huts";
+            EXPECT_EQ(tutorial_allows(TUTORIAL_GATE_CHOOSE, 1), 0) << "no house yet";
+        };
+        g.saves = {800};
+        g.end = 1600;
+        rows.push_back({g, SCREEN_GAME});
+    }
+    rows.push_back({campaign_game("military", GAME_MODE_MILITARY, 2), SCREEN_GAME});
+    rows.push_back({campaign_game("economic campaign", GAME_MODE_ECONOMIC, 34), SCREEN_GAME});
+    // A custom siege: the besieger's troops arrive at the signpost after
+    // the save and the planner leads them.
+    {
+        Game g = siege_game();
+        g.name = "custom siege";
+        g.mode = GAME_MODE_CUSTOM;
+        g.mission = 0;
+        g.saves = {1000};
+        g.end = 1800;
+        rows.push_back({g, SCREEN_GAME});
+    }
+    // A custom invasion: an invasion comes before the save, another after.
+    {
+        Game g;
+        g.name = "invasion";
+        g.mode = GAME_MODE_CUSTOM;
+        g.mission = 0;
+        g.scenario_type = 1;
+        g.build = [] {
+            ScenarioEvent first = invasion(0, 0);
+            first.invasion.troops[0] = 10;
+            ASSERT_TRUE(scenario_add_event(first));
+            ScenarioEvent second = invasion(1, 0);
+            second.invasion.troops[4] = 8;
+            ASSERT_TRUE(scenario_add_event(second));
+        };
+        g.saves = {600};
+        g.end = 1400;
+        rows.push_back({g, SCREEN_GAME});
+    }
+    // A free build with the launcher's events before and after the save.
+    {
+        Game g;
+        g.name = "free build";
+        g.mode = GAME_MODE_CUSTOM;
+        g.mission = 0;
+        g.scenario_type = 3;
+        g.build = [] { ASSERT_EQ(place_building(0, 330, 200, BUILD_CODE_SIGNPOST, 2, 15), 0); };
+        g.player = [](int32_t t) {
+            if (t == 100) freebuild_run_event(FREEBUILD_RABBITS, 0);
+            if (t == 300) freebuild_run_event(FREEBUILD_WOLVES, 2);
+            if (t == 700) {
+                int32_t troops[INVASION_TROOP_SLOTS] = {};
+                troops[0] = 6;
+                freebuild_launch_invasion(1, troops);
+            }
+        };
+        g.saves = {400};
+        g.end = 1000;
+        rows.push_back({g, SCREEN_GAME});
+    }
+    // A custom scenario: a dated victory whose date comes after the save.
+    {
+        Game g;
+        g.name = "custom scenario";
+        g.mode = GAME_MODE_CUSTOM;
+        g.mission = 0;
+        g.scenario_type = 2;
+        g.build = [] {
+            ScenarioEvent win = trigger(1, TRIGGER_ACTION_VICTORY);
+            win.trigger.conditions[TRIGGER_COND_DATE].on = 1;
+            ASSERT_TRUE(scenario_add_event(win));
+            ASSERT_TRUE(scenario_add_event(message_event(1, 2)));
+        };
+        g.saves = {600};
+        g.end = 1200;
+        rows.push_back({g, SCREEN_GAME});
+    }
+    // The editor's test run of its map: the world runs in the map editor's
+    // mode; the map saved from its menu loads back into the editor.
+    {
+        Game g;
+        g.name = "test run";
+        g.mode = GAME_MODE_MAP_EDITOR;
+        g.mission = 0;
+        g.scenario_type = 3;
+        g.build = [] { ASSERT_GT(spawn_animal_group(ANIMAL_GROUP_DEER, 260, 250, 8), 0); };
+        g.player = [](int32_t t) {
+            if (t == 500) spawn_animal_group(ANIMAL_GROUP_DEER, 150, 150, 8);
+        };
+        g.saves = {400};
+        g.end = 800;
+        rows.push_back({g, SCREEN_EDITOR_MENU});
+    }
+    // A networked game of two lords: saved and loaded as every machine
+    // does; each machine keeps its own lord and its players.
+    {
+        Game g;
+        g.name = "networked";
+        g.mode = GAME_MODE_MULTIPLAYER;
+        g.mission = 0;
+        g.scenario_type = 3;
+        g.build = [] { ASSERT_EQ(headless_place_town(2, 250, 170, nullptr), 1); };
+        g.player = [](int32_t t) {
+            if (t == 1) headless_set_networked(2);
+            if (t == 900) spawn_animal_group(ANIMAL_GROUP_DEER, 150, 150, 8);
+        };
+        g.networked = true;
+        g.loaded = [](int32_t) {
+            const NetSession& n = g_net_session;
+            EXPECT_EQ(n.networked, 1);
+            EXPECT_EQ(n.local_slot, 1);
+            EXPECT_EQ(n.slot_dpid[1], 1);
+            EXPECT_EQ(n.slot_dpid[2], 2);
+            EXPECT_EQ(g_game_facts.game_mode, GAME_MODE_MULTIPLAYER);
+        };
+        g.saves = {600};
+        g.end = 1200;
+        rows.push_back({g, 0});
+    }
+
+    std::set<int32_t> modes;
+    for (const Row& row : rows) {
+        const Game& g = row.game;
+        SCOPED_TRACE(g.name);
+        modes.insert(g.mode);
+        std::filesystem::create_directories("saves");
+        const StraightRun r = run_straight(g);
+        ASSERT_FALSE(after(r.log, g.saves.front()).empty()) << "something happens after the save";
+        check_game(g, r);
+        // Loaded into the game played on, or into a new game's state, the
+        // file runs on alike: the same sums at every later tick.
+        const int32_t from = g.saves.front();
+        const std::vector<uint32_t> over_played = sums_after_load(g, r, from);
+        reset_synchronised_state();
+        const std::vector<uint32_t> over_new = sums_after_load(g, r, from);
+        EXPECT_EQ(over_played, over_new);
+        EXPECT_EQ(over_played.size(), static_cast<size_t>((g.end - from) / 100));
+        if (row.screen == 0) {
+            headless_set_networked(0);
+            continue;
+        }
+        // The game's own load list: the game comes back on its screen, in
+        // its mode and mission, with nothing of the game it replaced
+        // waiting in the speaker's queue.
+        message_queue_push("A message of the game left behind.", "", "");
+        load_through_the_list(g, r.file.at(g.saves.front()), g.mode == GAME_MODE_MAP_EDITOR);
+        EXPECT_EQ(g_screen_state.requested_screen, row.screen);
+        EXPECT_EQ(tick_counter, g.saves.front());
+        if (g.mode != GAME_MODE_MAP_EDITOR) {
+            EXPECT_EQ(g_game_facts.game_mode, g.mode);
+            EXPECT_EQ(g_game_facts.mission, g.mission);
+        }
+        EXPECT_EQ(g_message_queue.pending_count, 0);
+        EXPECT_EQ(g_message_queue.playing, 0);
+        if (g.mode == GAME_MODE_TUTORIAL) {
+            // The box shows the saved step once the game view is up.
+            g_screen_state.screen = SCREEN_GAME;
+            tutorial_frame();
+            EXPECT_EQ(g_popup_main.open_id, TUTORIAL_POPUP);
+            EXPECT_EQ(g_tutorial_state.step, 17);
+            EXPECT_EQ(g_tutorial_state.repeat_count, 2);
+        }
+    }
+    EXPECT_EQ(modes.size(), 6u) << "every mode a game is played in: 0 to 5";
 }
 
 // Every entry of the state list that no chunk carries says how it comes

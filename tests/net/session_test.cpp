@@ -610,17 +610,35 @@ TEST_F(SaveCheck, AClientAnswersWhenItsSaveIsMissingOrItsHeaderDiffers) {
     }
 }
 
-TEST_F(SaveCheck, TheHostOffersTheTickAndChecksumOfItsOwnFilesHeader) {
+// The host offers the save at the entry it names: that file of the list of
+// saves it shows, with its own header's tick and checksum, whatever it
+// saved last.
+TEST_F(SaveCheck, TheHostOffersTheListedSaveWithItsOwnHeader) {
+    write_save("other", 300, 0x77);
     s->is_host = 1;
     s->local_slot = 1;
     s->local_dpid = 11;
-    std::snprintf(s->save_name, sizeof s->save_name, "keep");
+    std::snprintf(s->save_name, sizeof s->save_name, "other");
     s->save_header_tick = 5;
     s->save_header_checksum = 6;
-    s->ring.chore_params[0] = 3;
+    FilePaths& p = g_file_paths;
+    ASSERT_EQ(p.list_files((std::string(data_folder_prefix(FOLDER_SAVES)) + "*.msv").c_str()), 2);
+    for (int32_t entry = 0; entry < 2; ++entry) {
+        sent.clear();
+        s->ring.chore_params[0] = entry;
+        ASSERT_EQ(s->queue_chore(CHORE_SAVE_CHECK), 1);
+        ASSERT_EQ(sent.size(), 1u);
+        const bool keep = std::string(p.file_list[entry]) == "keep";
+        EXPECT_EQ(sent[0].payload,
+                  keep ? check_payload("keep", entry, 12000, 0x1234567) : check_payload("other", entry, 300, 0x77))
+            << p.file_list[entry];
+    }
+    // An entry past the list names no file.
+    sent.clear();
+    s->ring.chore_params[0] = 2;
     ASSERT_EQ(s->queue_chore(CHORE_SAVE_CHECK), 1);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].payload, check_payload("keep", 3, 12000, 0x1234567));
+    EXPECT_EQ(sent[0].payload, check_payload("", 2, 0, 0));
 }
 
 }  // namespace

@@ -442,6 +442,141 @@ TEST_F(FileListsTest, ANetworkedSaveCarriesTheTickAndTheChecksum) {
     tick_counter = kept_tick;
 }
 
+// The packets a session sends, by type and payload.
+struct SentPacket {
+    int32_t type;
+    std::vector<uint8_t> payload;
+};
+void record_packet(void* context, int32_t type, int32_t, const uint8_t* payload, int32_t length, int32_t) {
+    static_cast<std::vector<SentPacket>*>(context)->push_back({type, std::vector<uint8_t>(payload, payload + length)});
+}
+
+// A saved networked game as a machine's saves folder holds it: its header's
+// tick and person-table checksum.
+void write_networked_save(const char* name, uint32_t tick, uint32_t checksum) {
+    const SaveHeaderValues kept = g_save_file_reader.game;
+    g_save_file_reader.game.save_check_tick = tick;
+    g_save_file_reader.game.save_check_sum = checksum;
+    const std::string file = std::string(name) + ".msv";
+    ASSERT_TRUE(g_file_paths.make_data_path(FOLDER_SAVES, file.c_str()));
+    ASSERT_EQ(g_save_file_reader.write_saved_game(SaveChunkTable::empty()), SAVE_OK);
+    g_save_file_reader.game = kept;
+}
+
+// The host's load list of a networked game offers every listed save to the
+// others by its own name and its own header (never the name saved last);
+// a player whose copy of one differs answers, and on the host that save is
+// refused while the others load, as a command every machine runs.
+TEST_F(FileListsTest, TheHostsNetworkedListAsksAboutEachSaveAndRefusesOneAPlayerLacks) {
+    NetSession& host = g_net_session;
+    const NetSession kept_host = host;
+    std::vector<SentPacket> from_host, from_client;
+    host.networked = 1;
+    host.is_host = 1;
+    host.local_slot = 1;
+    host.local_dpid = host.host_dpid = 11;
+    host.slot_dpid[1] = 11;
+    host.slot_dpid[2] = 12;
+    host.packet_sink = record_packet;
+    host.packet_sink_context = &from_host;
+    std::snprintf(host.save_name, sizeof host.save_name, "%s", "last");
+    write_networked_save("last", 1, 1);
+    write_networked_save("alpha", 1200, 0x0A0A);
+    write_networked_save("beta", 2400, 0x0B0B);
+    list_saved_games(POPUP_LOAD_GAME);
+    ASSERT_EQ(g_menu_panel_stack.file_count, 3);
+    // One check per listed save: its name, its entry of the file list, its
+    // own header's tick and checksum.
+    std::vector<SentPacket> checks;
+    for (const SentPacket& p : from_host)
+        if (p.type == CHORE_SAVE_CHECK) checks.push_back(p);
+    ASSERT_EQ(checks.size(), 3u);
+    int32_t beta_entry = -1, alpha_entry = -1;
+    for (const SentPacket& p : checks) {
+        ASSERT_EQ(p.payload.size(), 92u);
+        const std::string name(reinterpret_cast<const char*>(p.payload.data()));
+        int32_t entry = 0, tick = 0, checksum = 0;
+        std::memcpy(&entry, p.payload.data() + 80, 4);
+        std::memcpy(&tick, p.payload.data() + 84, 4);
+        std::memcpy(&checksum, p.payload.data() + 88, 4);
+        ASSERT_GE(entry, 0);
+        ASSERT_LT(entry, 3);
+        EXPECT_EQ(name, g_file_paths.file_list[entry]);
+        if (name == "alpha") {
+            alpha_entry = entry;
+            EXPECT_EQ(tick, 1200);
+            EXPECT_EQ(checksum, 0x0A0A);
+        } else if (name == "beta") {
+            beta_entry = entry;
+            EXPECT_EQ(tick, 2400);
+            EXPECT_EQ(checksum, 0x0B0B);
+        } else {
+            EXPECT_EQ(name, "last");
+            EXPECT_EQ(tick, 1);
+        }
+    }
+    ASSERT_GE(alpha_entry, 0);
+    ASSERT_GE(beta_entry, 0);
+
+    // The player's machine (lord 2) holds another "beta" (a later save of
+    // the same name): it answers for that entry alone.
+    write_networked_save("beta", 2401, 0x0B0B);
+    auto client = std::make_unique<NetSession>();
+    client->networked = 1;
+    client->local_slot = 2;
+    client->local_dpid = 12;
+    client->host_dpid = 11;
+    client->slot_dpid[1] = 11;
+    client->slot_dpid[2] = 12;
+    client->packet_sink = record_packet;
+    client->packet_sink_context = &from_client;
+    for (const SentPacket& p : checks)
+        ASSERT_EQ(
+            client->receive_chore(CHORE_SAVE_CHECK, 11, 0, p.payload.data(), static_cast<int32_t>(p.payload.size())),
+            1);
+    ASSERT_EQ(from_client.size(), 1u);
+    EXPECT_EQ(from_client[0].type, CHORE_SAVE_MISSING);
+    ASSERT_EQ(host.receive_chore(CHORE_SAVE_MISSING, 12, 0, from_client[0].payload.data(),
+                                 static_cast<int32_t>(from_client[0].payload.size())),
+              1);
+
+    // On the host's list: "beta" cannot be loaded, "alpha" can, and its load
+    // is the command every machine runs, naming the save.
+    auto select = [](int32_t entry) {
+        MenuPanelStack& m = g_menu_panel_stack;
+        for (int32_t position = 0; position < m.file_count; ++position)
+            if (file_list_entry(position) == entry) m.selected_row = position - m.top_row;
+    };
+    from_host.clear();
+    select(beta_entry);
+    file_panel_action(2);
+    for (const SentPacket& p : from_host) EXPECT_NE(p.type, CHORE_LOAD_GAME) << "a save one player lacks";
+    EXPECT_EQ(g_menu_panel_stack.open_panel, POPUP_LOAD_GAME);
+    select(alpha_entry);
+    file_panel_action(2);
+    int32_t loads = 0;
+    for (const SentPacket& p : from_host) {
+        if (p.type != CHORE_LOAD_GAME) continue;
+        ++loads;
+        // The host's header tick and checksum, then the name.
+        ASSERT_EQ(p.payload.size(), 41u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.payload.data() + 8)), "alpha");
+    }
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(g_menu_panel_stack.open_panel, 0);
+
+    // A new list starts with every save offered afresh.
+    list_saved_games(POPUP_LOAD_GAME);
+    select(beta_entry);
+    from_host.clear();
+    file_panel_action(2);
+    loads = 0;
+    for (const SentPacket& p : from_host) loads += p.type == CHORE_LOAD_GAME;
+    EXPECT_EQ(loads, 1) << "no answer about the new list yet";
+    host.reset_chore_ring();
+    host = kept_host;
+}
+
 // The selected row of the load list is outlined in the highlight colour,
 // whatever the row pictures are; other rows and rows past the end are not.
 TEST_F(FileListsTest, TheSelectedRowIsHighlighted) {

@@ -68,13 +68,15 @@
 //   --end-game T      (host) at tick T the host sends everyone the line
 //                     "last T" and, in the same frame, ends the game for
 //                     everyone (the end cancels what is still queued)
+//   --rename NAME@T   at tick T this player takes the name NAME, as the
+//                     options' change of name does in a running game
 //
 // While it plays it prints "quit SLOT TICK" when a player's lord left the
 // game, "warning SLOT TICK" when the lag warning names a player, "host SLOT TICK" when the game took a new host (after the host
 // went) and "victory TICK W1..W8" (1 for each slot on the winning team) when
 // the game was decided; before its last line, "lord K people P buildings B"
-// for every lord, and "message SLOT TEXT" for every line its message
-// line shows.
+// and "name K NAME" (the name every screen shows) for every lord, and
+// "message SLOT TEXT" for every line its message line shows.
 //
 // At the end of each resynchronisation a line "resync tick=T sent=... applied=...
 // globals=G ms=M" gives its tick, the objects the host sent and this machine
@@ -89,7 +91,9 @@
 // stale=S epoch=E" (exit 0:
 // M is the whole run, G and C the wall and processor time of the ticks
 // played), or why it stopped (exit 1: a wait ran out; 3: this machine was
-// removed).
+// removed, "removed", or the game ended for everyone, "ended": the line
+// before says where the machine goes, "left to setup" while it stays in the
+// session with its players, "left to connection" when it leaves it).
 #include "buildings/game_tick.h"
 #include "buildings/lords.h"
 #include "buildings/structures.h"
@@ -98,6 +102,7 @@
 #include "net/game_facts.h"
 #include "net/game_sync.h"
 #include "net/game_load_steps.h"
+#include "net/game_notices.h"
 #include "net/mp_game_start.h"
 #include "net/net_session.h"
 #include "net/packets.h"
@@ -157,6 +162,8 @@ struct Options {
     int32_t lag_scale = 1;
     int32_t chat_tick = -1;
     int32_t end_tick = -1;
+    char rename[NET_NAME_BYTES] = {};
+    int32_t rename_tick = -1;
     int32_t fell_slot[MAX_PLAYER_SLOTS] = {};
     int32_t fell_tick[MAX_PLAYER_SLOTS] = {};
     int32_t fells = 0;
@@ -596,6 +603,24 @@ void print_possessions() {
     }
     for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
         std::printf("lord %d people %d buildings %d\n", k, people[k], buildings[k]);
+    const NetSession& s = g_net_session;
+    for (int32_t k = 1; k <= MAX_PLAYER_SLOTS; ++k)
+        if (s.slot_dpid[k] != -1) std::printf("name %d %s\n", k, s.display_name[k]);
+}
+
+// The game ended for everyone here: the leave question answered yes, which
+// the game's menus carry out (the notices are the interface's; this tool
+// has none, so it reads them). True once it came; it says where the machine
+// goes.
+bool game_left() {
+    GameNotice n;
+    bool left = false;
+    while (g_game_notices.take(n))
+        if (n.kind == NOTICE_ANSWER_YES && n.args[0] == GAME_QUESTION_LEAVE) left = true;
+    if (!left) return false;
+    std::printf("left to %s at %d\n", g_net_session.networked == 1 ? "setup" : "connection", tick_counter);
+    std::fflush(stdout);
+    return true;
 }
 
 int finish(int status, const char* why) {
@@ -666,7 +691,13 @@ bool parse(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--lag-scale") == 0 && more) o.lag_scale = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--chat") == 0 && more) o.chat_tick = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--end-game") == 0 && more) o.end_tick = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--save") == 0 && more) {
+        else if (std::strcmp(argv[i], "--rename") == 0 && more) {
+            const char* v = argv[++i];
+            const char* at = std::strrchr(v, '@');
+            if (!at) return false;
+            std::snprintf(o.rename, sizeof o.rename, "%.*s", static_cast<int>(at - v), v);
+            o.rename_tick = std::atoi(at + 1);
+        } else if (std::strcmp(argv[i], "--save") == 0 && more) {
             const char* v = argv[++i];
             const char* at = std::strchr(v, '@');
             if (!at) return false;
@@ -701,7 +732,7 @@ int main(int argc, char** argv) {
                      "[--seed S] [--paced] [--cheat KIND@TICK] [--flip WHAT@TICK] [--stall-resync] "
                      "[--clock-scale N] [--deadline S] [--dir DIR] [--save NAME@T] [--load NAME] [--leave T] "
                      "[--fell SLOT@T] [--map NAME] [--reload NAME@T] [--stale-order] [--die T] [--lag-scale N] "
-                     "[--chat T] [--end-game T] [--link-timeout MS] [--ready] [--speed N]\n",
+                     "[--chat T] [--end-game T] [--rename NAME@T] [--link-timeout MS] [--ready] [--speed N]\n",
                      argv[0]);
         return 2;
     }
@@ -792,6 +823,7 @@ int main(int argc, char** argv) {
     while (tick_counter < g_options.ticks) {
         s.receive_packets();
         note_latency();
+        if (game_left()) return finish(3, "ended");
         if (s.networked != 1) return finish(3, "removed");
         if (past_deadline()) return finish(1, "deadline");
         if (launch_pending && launch_loaded_game() != 0) {
@@ -824,6 +856,11 @@ int main(int argc, char** argv) {
                 if (tick_counter == g_options.flip_tick) flip();
                 if (tick_counter == g_options.leave_tick) return finish(0, "left");
                 if (tick_counter == g_options.chat_tick) say("word");
+                if (tick_counter == g_options.rename_tick) {
+                    // The options' change of name: the name field, then the command.
+                    g_edit_fields.set_text_field(FIELD_PLAYER_NAME, g_options.rename);
+                    s.queue_chore(CHORE_PLAYER_RENAME);
+                }
                 if (tick_counter == g_options.end_tick && s.is_host) {
                     say("last");
                     s.ring.chore_params[0] = 0;

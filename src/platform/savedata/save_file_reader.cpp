@@ -316,6 +316,12 @@ bool SaveFileReader::add_before_commit_step(SaveLoadStep step) {
     return true;
 }
 
+bool SaveFileReader::add_before_save_step(SaveWriteStep step) {
+    if (!step || before_save_count_ >= 16) return false;
+    before_save_[before_save_count_++] = step;
+    return true;
+}
+
 bool SaveFileReader::add_after_load_step(SaveLoadStep step) {
     if (!step || after_load_count_ >= 16) return false;
     after_load_[after_load_count_++] = step;
@@ -542,6 +548,7 @@ int32_t SaveFileReader::build_saved_game(const SaveChunkTable& table, std::vecto
     const SaveProgressCallback progress = progress_callback;
     progress_callback = nullptr;
     out.clear();
+    for (int32_t i = 0; i < before_save_count_; ++i) before_save_[i]();
 
     // Header: all six sections and the closing word.
     put_u32(out, 0xFFFFFFFFu);

@@ -121,6 +121,9 @@ using SaveProgressCallback = void (*)(int32_t permille);
 // check, right before the chunks replace the tables (resets for a new game);
 // `after_load` runs after they were replaced (version fix-ups, rebuilding).
 using SaveLoadStep = void (*)(int32_t own_version, int32_t loaded_version);
+// A step of another owner before a save is written: what it keeps only for
+// a saved game goes into the tables the file carries.
+using SaveWriteStep = void (*)();
 
 class SaveFileReader {
 public:
@@ -171,6 +174,9 @@ public:
     // Registers an owner's step (at most 16 of each); false when full.
     bool add_before_commit_step(SaveLoadStep step);
     bool add_after_load_step(SaveLoadStep step);
+    // Registers a step that runs before every save this reader builds (at
+    // most 16); false when full.
+    bool add_before_save_step(SaveWriteStep step);
 
 private:
     int32_t load_from(const uint8_t* data, size_t size, const SaveChunkTable& table, int32_t only_id);
@@ -179,8 +185,10 @@ private:
 
     SaveLoadStep before_commit_[16] = {};
     SaveLoadStep after_load_[16] = {};
+    SaveWriteStep before_save_[16] = {};
     int32_t before_commit_count_ = 0;
     int32_t after_load_count_ = 0;
+    int32_t before_save_count_ = 0;
     std::vector<uint8_t> file_room_;  // the bytes of the last file read (grows to the largest)
     // The chunks of a load, staged before its commit (grows to the largest).
     std::unique_ptr<uint8_t[]> stage_room_;

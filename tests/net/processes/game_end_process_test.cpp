@@ -314,7 +314,8 @@ TEST(GameEndProcesses, ForgedSavesQuitsAndAcceptancesChangeNothing) {
 // The host ends the game in the frame it sent a line to everyone: the end
 // cancels what was still queued for sending, so the line never leaves the
 // host, while the line it sent at an earlier tick reached everyone. Every
-// machine ends at once.
+// machine ends at once, and goes back to the game's setup still in the
+// session with its players (none leaves for the connection screen).
 TEST(GameEndProcesses, TheEndCancelsWhatTheHostHadNotYetSent) {
     Session s;
     ASSERT_TRUE(s.run(3, {"--ticks", "2000", "--every", "100"}, {{1, {"--chat", "200", "--end-game", "400"}}}, 120));
@@ -322,6 +323,12 @@ TEST(GameEndProcesses, TheEndCancelsWhatTheHostHadNotYetSent) {
         const Proc& p = s.procs[static_cast<size_t>(k - 1)];
         ASSERT_TRUE(WIFEXITED(p.status)) << p.out.substr(0, 3000);
         EXPECT_EQ(WEXITSTATUS(p.status), 3) << "machine " << k << " ends with the game\n" << p.out.substr(0, 3000);
+        ASSERT_EQ(p.lines("left").size(), 1u) << "machine " << k << "\n" << p.out.substr(0, 3000);
+        EXPECT_EQ(p.lines("left")[0].substr(0, 8), "to setup") << "machine " << k;
+        EXPECT_EQ(p.out.rfind("removed"), std::string::npos) << "machine " << k;
+        // Every player is still there.
+        const auto names = p.lines("name");
+        EXPECT_EQ(names, (std::vector<std::string>{"1 Lord1", "2 Lord2", "3 Lord3"})) << "machine " << k;
         const int tick = std::atoi(p.field("tick").c_str());
         // The host ends at its tick 400; the others end as soon as they
         // hear of it, a little behind it on a busy machine (each runs no
@@ -335,6 +342,52 @@ TEST(GameEndProcesses, TheEndCancelsWhatTheHostHadNotYetSent) {
         // The issuer runs its own line; nobody else ever gets it.
         EXPECT_EQ(last, k == 1) << "machine " << k << "\n" << p.out;
     }
+}
+
+// A player renames himself in the middle of the game: every machine shows
+// his new name from then on, and the game goes on in step.
+TEST(GameEndProcesses, ARenameInTheGameReachesEveryMachine) {
+    Session s;
+    ASSERT_TRUE(s.run(3, {"--ticks", "800", "--every", "200"}, {{2, {"--rename", "Edith@300"}}}, 200));
+    for (int k = 1; k <= 3; ++k) {
+        const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+        ASSERT_TRUE(p.exited_ok()) << p.out.substr(0, 3000);
+        EXPECT_EQ(p.field("tick"), "800");
+        EXPECT_EQ(p.field("faults"), "0") << "machine " << k;
+        EXPECT_EQ(p.lines("name"), (std::vector<std::string>{"1 Lord1", "2 Edith", "3 Lord3"})) << "machine " << k;
+    }
+    expect_same_syncs(s, {1, 2, 3});
+}
+
+// A player whose machine cannot write the saved game (its saves folder is
+// no folder) still tells the host it ran the save: the wait ends at once,
+// he is not dropped as silent, and the game goes on with everyone.
+TEST(GameEndProcesses, APlayerWhoseSaveFailsIsNotDroppedAndTheGameGoesOn) {
+    Folders f;
+    ASSERT_FALSE(f.base.empty());
+    std::filesystem::remove_all(f.dir(3) + "/saves");
+    { std::ofstream(f.dir(3) + "/saves") << "not a folder"; }
+    std::map<int, std::vector<std::string>> extra;
+    for (int k = 1; k <= 3; ++k) extra[k] = dir_of(f, k);
+    const auto started = Clock::now();
+    Session s;
+    ASSERT_TRUE(s.run(3, {"--ticks", "1000", "--every", "200", "--save", "castle@400"}, extra, 200));
+    for (int k = 1; k <= 3; ++k) {
+        const Proc& p = s.procs[static_cast<size_t>(k - 1)];
+        ASSERT_TRUE(p.exited_ok()) << p.out.substr(0, 3000);
+        EXPECT_EQ(p.field("tick"), "1000");
+        EXPECT_EQ(p.field("dropped"), "-") << "machine " << k;
+        const auto saved = p.lines("saved");
+        ASSERT_EQ(saved.size(), 1u) << p.out.substr(0, 3000);
+        // "TICK SUM RESULT": written (0) on the two machines that can.
+        EXPECT_EQ(saved[0].substr(saved[0].size() - 2) == " 0", k != 3) << "machine " << k << ": " << saved[0];
+        EXPECT_EQ(p.lines("wait-end").size(), 1u) << "machine " << k;
+        EXPECT_EQ(p.lines("quit").size(), 0u) << "machine " << k;
+    }
+    EXPECT_FALSE(f.bytes(1, "castle.msv").empty());
+    // The wait ended on the reports, long before the 45 s a silent player is given.
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(40));
+    expect_same_syncs(s, {1, 2, 3});
 }
 
 // The host goes at tick 500: its process is killed (its connections fall
