@@ -27,7 +27,7 @@ struct ChildProcess {
 
     bool start(const std::string& program, const std::vector<std::string>& args) {
         int pipefd[2];
-        if (pipe(pipefd) != 0) return false;
+        if (::pipe(pipefd) != 0) return false;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
@@ -39,7 +39,7 @@ struct ChildProcess {
         argv.push_back(nullptr);
         const int r = posix_spawn(&pid, name.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        close(pipefd[1]);
+        ::close(pipefd[1]);
         fd = pipefd[0];
         return r == 0;
     }
@@ -49,9 +49,9 @@ struct ChildProcess {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, ms) <= 0) return true;
         char buf[4096];
-        const ssize_t n = read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n <= 0) {
-            close(fd);
+            ::close(fd);
             fd = -1;
             return false;
         }
@@ -62,10 +62,10 @@ struct ChildProcess {
     void finish(Clock::time_point until) {
         while (fd >= 0 && Clock::now() < until) pump(50);
         if (fd >= 0) {
-            kill(pid, SIGKILL);
+            ::kill(pid, SIGKILL);
             while (pump(50)) {}
         }
-        waitpid(pid, &status, 0);
+        ::waitpid(pid, &status, 0);
     }
 };
 
