@@ -214,9 +214,13 @@ TEST_F(GroupOrderFormsTest, ThePursuitFollowsTheTargetsDestination) {
 TEST_F(GroupOrderFormsTest, TheSelectedGroupsMembersAreMarked) {
     const int32_t archer = person(1, PERSON_ARCHER, 150, 150), sword = person(1, PERSON_SWORDSMAN, 152, 150);
     const int32_t catapult = person(1, PERSON_CATAPULT, 154, 150), fallen = person(1, PERSON_ARCHER, 156, 150);
+    // A fired engine keeps its order's aim value (15 from the unit page):
+    // its frame stays among the engines' (98..106).
+    const int32_t fired = person(1, PERSON_TREBUCHET, 158, 150);
     chimp(catapult).group_marker_kind = 3;
+    chimp(fired).group_marker_kind = 15;
     chimp(fallen).dying = 1;
-    const int32_t g = group_of(1, {archer, sword, catapult, fallen});
+    const int32_t g = group_of(1, {archer, sword, catapult, fallen, fired});
     struct Case {
         int32_t step;     // the marker animation's frame, 1..16
         int32_t soldier;  // the soldiers' ring frame
@@ -233,7 +237,7 @@ TEST_F(GroupOrderFormsTest, TheSelectedGroupsMembersAreMarked) {
         }
         auto at = [](int32_t p) { return tile_at(g_chimp_manager.slots[p].tile_x, g_chimp_manager.slots[p].tile_y); };
         const std::vector<std::pair<int32_t, int32_t>> want = {
-            {at(archer), k.soldier}, {at(sword), k.soldier}, {at(catapult), 106 - 3}};
+            {at(archer), k.soldier}, {at(sword), k.soldier}, {at(catapult), 106 - 3}, {at(fired), 98}};
         EXPECT_EQ(marks, want) << "the fallen archer has none";
     }
     tile_overlays_clear();
