@@ -109,7 +109,7 @@ void BM_order_500_troops(benchmark::State& state) {
     int32_t k = 0;
     for (auto _ : state) {
         // Back and forth between two tiles 30 tiles from the block.
-        send_move_order(group, k % 2 == 0 ? 190 : 160, k % 2 == 0 ? 160 : 190, 0, 1);
+        send_move_order(group, TilePlace{k % 2 == 0 ? 190 : 160, k % 2 == 0 ? 160 : 190}, 0, 1);
         run_commands();
         ++k;
     }

@@ -12,6 +12,8 @@
 #include "world/world_map.h"
 #include "world/world_view.h"
 
+#include <algorithm>
+
 namespace vk {
 
 namespace {
@@ -29,6 +31,18 @@ constexpr int32_t MOAT_MARKER_FRAME = 78;
 constexpr int16_t PERSON_RING_MARK = 1;
 // The ring's size around a place fired at.
 constexpr int32_t AIM_RING_SIZE = 3;
+// Each member's selection marker, of the pointer's collection: a ring at
+// his feet that pulses with the marker animation (frames 82..89, eight steps
+// out and in), and for a siege engine its highlighted frame, 106 less the
+// engine's highlight value (the group marker value its last order left,
+// 0..8: frames 98..106). Drawn whole (no mask frame), after the buildings,
+// at the standing top of the tile (a soldier on a wall top gets it there).
+constexpr int32_t SELECTION_COLLECTION = 107;
+constexpr int32_t RING_FIRST_FRAME = 82;
+constexpr int32_t RING_FRAMES = 8;
+constexpr int32_t ENGINE_FRAME = 106;
+constexpr int32_t ENGINE_HIGHLIGHT_MAX = 8;
+constexpr int32_t OVERLAY_AT_TOP = 0x9;
 
 void mark_tile(int32_t collection, int32_t frame, int32_t x, int32_t y) {
     if (!tile_exists(x, y)) return;
@@ -85,6 +99,21 @@ void draw_selected_group(int32_t group) {
         if (!group_member_living(c) || c->player != lord) return;
         mark_target(*c);
     });
+    // The members' own markers come last: the frame's overlay list is
+    // shared, and the targets and the patrol keep their room first.
+    for_each_group_member(t, [&](int32_t s) {
+        const Chimp* c = chimp_at(s);
+        if (!group_member_living(c) || c->player != lord) return;
+        if (tile_exists(c->tile_x, c->tile_y))
+            tile_overlay_add(SELECTION_COLLECTION, selection_marker_frame(*c), 0, -2, tile_at(c->tile_x, c->tile_y),
+                             OVERLAY_AT_TOP);
+    });
+}
+
+int32_t selection_marker_frame(const Chimp& c) {
+    if (chimp_is_engine_type(c.type))
+        return ENGINE_FRAME - std::clamp<int32_t>(c.group_marker_kind, 0, ENGINE_HIGHLIGHT_MAX);
+    return RING_FIRST_FRAME + (pointer_marker_frame() - 1) % RING_FRAMES;
 }
 
 }  // namespace vk

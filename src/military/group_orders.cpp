@@ -5,6 +5,7 @@
 #include "buildings/lords.h"
 #include "buildings/structures.h"
 #include "military/group_move.h"
+#include "military/order_targets.h"
 #include "military/tribe_table.h"
 #include "military/tribes.h"
 #include "people/ai_states.h"
@@ -202,6 +203,7 @@ void attack_person(Tribe& t, int32_t kind, const Chimp& target, int32_t person, 
             c->target_serial = serial;
             c->order_target = static_cast<int16_t>(person);
             c->order_serial = serial;
+            c->saved_target_type = static_cast<uint8_t>(TARGET_PERSON);
             if (c->type == PERSON_MANGONEL || c->type == PERSON_BALLISTA) c->fire_patience = ORDER_FIRE_COUNT;
             // A volley cuts an idle or alert stand short.
             if (kind == GROUP_ORDER_SHOOTERS_COUNTER_ATTACK) c->target_alert = 0;
@@ -264,7 +266,8 @@ void attack_person(Tribe& t, int32_t kind, const Chimp& target, int32_t person, 
     t.person_target = static_cast<int16_t>(person);
     t.person_target_serial = serial;
     t.person_target_last_tile = target.tile;
-    t.person_target_tile = tile_at(target.order_x, target.order_y);
+    // Where the person is going: a new destination re-issues the attack.
+    t.person_target_tile = tile_at(target.dest_x, target.dest_y);
     t.person_target_delay = static_cast<int16_t>(std::max<int32_t>(PURSUIT_DELAY_MIN, 8 * longest));
 }
 
@@ -393,9 +396,9 @@ bool tunneller_free_to_dig(const Chimp& c) {
 // entrance walks there to dig, and leaves the local and the synchronised
 // selection (and with it the group); a site that none of them can reach is
 // removed quietly.
-void dig_tunnel_at_site(int32_t group, int32_t site, int32_t serial) {
-    const Structure* b = g_structure_table.used(site);
-    if (b == nullptr || b->serial != serial || b->type != BUILDING_TUNNEL_CONSTRUCTION) return;
+void dig_tunnel_at_site(int32_t group, BuildingRef site) {
+    const Structure* b = g_structure_table.used(site.slot);
+    if (b == nullptr || b->serial != site.serial || b->type != BUILDING_TUNNEL_CONSTRUCTION) return;
     const int32_t door = tile_at(b->entrance_x, b->entrance_y);
     int32_t sent = 0;
     if (const Tribe* t = g_tribe_table.active(group); t != nullptr && door >= 0) {
@@ -407,376 +410,444 @@ void dig_tunnel_at_site(int32_t group, int32_t site, int32_t serial) {
                 g_tile_searcher.regions_connected(c->player, g_world_map.region_id[c->tile], door_region,
                                                   c->can_climb_ladders != 0 ? LINKS_ALL : LINKS_NO_LADDERS) == 0)
                 return;
-            if (send_tunneller_to_site(s, site) != 0) sent = s;
+            if (send_tunneller_to_site(s, site.slot) != 0) sent = s;
         });
     }
     if (sent == 0) {
         g_structure_table.quiet_removal = 1;
-        g_structure_table.mark_structure_removed(site);
+        g_structure_table.mark_structure_removed(site.slot);
         return;
     }
     deselect_chimp(sent);
     trim_sync_selection(g_chimp_manager.slots[sent].player, sent, 0);
 }
 
+// The engines that throw (catapults, trebuchets) and those that aim
+// (mangonels, ballistas).
+bool thrower(int32_t type) { return type == PERSON_CATAPULT || type == PERSON_TREBUCHET; }
+bool shooting_engine(int32_t type) { return thrower(type) || type == PERSON_MANGONEL || type == PERSON_BALLISTA; }
+
+// What an order that gives a member a target also leaves in him: the kind
+// of the target, which a player's catapult takes up again, and its shots'
+// patience.
+void note_ordered_kind(Chimp& c, int16_t target_type) {
+    c.saved_target_type = static_cast<uint8_t>(target_type);
+    c.fire_patience = ORDER_FIRE_COUNT;
+}
+
+// Orders 3 and 31: every member drops its target; 31 also ends the patrol
+// and stops each where he stands.
+void stop_group(Tribe& t, int32_t kind) {
+    if (kind == GROUP_ORDER_STOP_AND_FORGET) t.move_mode = 0;
+    each_member(t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (!living(c)) return;
+        // The ordered kind too: an engine's order to fire at a place is not
+        // taken up again.
+        c->saved_target_type = static_cast<uint8_t>(TARGET_CANCELLED);
+        c->target_type = TARGET_CANCELLED;
+        c->cow_loaded = 0;
+        if (kind == GROUP_ORDER_STOP_AND_FORGET) {
+            g_chimp_manager.stop_chimp_movement(s);
+            c->target_tile = 0;
+            if (c->ai_status == AI_WALK_TO_ORDER) c->ai_status = AI_DECIDE;
+        }
+    });
+}
+
+// Orders 5 and 22: fire (or throw a cow) at a place with an aim value.
+void fire_at_place(Tribe& t, int32_t kind, TilePlace at, int32_t aim) {
+    const TileIndex place = tile_index_of(at);
+    if (place.value < 0) return;
+    // A cow is thrown only while the engine's lord has one in his stores;
+    // without, the engines fire stones.
+    const LordRecord* owner = g_lords_state.lord(t.owner);
+    const bool cow = kind == GROUP_ORDER_THROW_COW && owner != nullptr && owner->cows > 0;
+    each_member(t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (!living(c)) return;
+        // The shooters, type 38, the mangonels and the ballistas aim at the
+        // place; the catapults and trebuchets take the order only with their
+        // crew complete, and take it up themselves from the ordered kind.
+        const bool throws = thrower(c->type);
+        const bool aimer =
+            shooter(c->type) || c->type == PERSON_UNUSED_38 || c->type == PERSON_MANGONEL || c->type == PERSON_BALLISTA;
+        if (!aimer && !(throws && engine_crew_missing(s) <= 0)) return;
+        int32_t ordered = kind;
+        if (aimer) c->target_type = static_cast<int16_t>(kind);
+        if (throws && kind == GROUP_ORDER_THROW_COW) {
+            if (cow) {
+                c->target_type = TARGET_COW_TILE;
+                c->aim_x = static_cast<int16_t>(at.x * 8);
+                c->aim_y = static_cast<int16_t>(at.y * 8);
+                c->aim_z = static_cast<int16_t>(g_world_map.height[place.value]);
+            } else {
+                ordered = GROUP_ORDER_FIRE_AT_PLACE;  // stones instead
+            }
+        }
+        note_ordered_kind(*c, static_cast<int16_t>(ordered));
+        c->target_x = static_cast<int16_t>(at.x);
+        c->target_y = static_cast<int16_t>(at.y);
+        c->target_tile = place.value;
+        c->group_marker_kind = static_cast<int16_t>(aim);
+        g_chimp_manager.stop_chimp_movement(s);
+    });
+}
+
+// Orders 9, 36 and 38: the building attacked. The shooters aim at it (not
+// for 38), at a pitch ditch too; the engines shell it (not for 38, not a
+// pitch ditch); the melee troops and rams take spots around it (not at a
+// pitch ditch).
+void attack_building(Tribe& t, int32_t kind, BuildingRef target) {
+    const Structure* b = g_structure_table.used(target.slot);
+    if (b == nullptr || b->serial != target.serial) return;
+    const bool ditch = b->type == BUILDING_PITCH_DITCH;
+    int32_t troops = 0;
+    bool through_buildings = false;
+    each_member(t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (!living(c)) return;
+        const bool engine = shooting_engine(c->type);
+        if (shooter(c->type) || engine) {
+            if (kind == GROUP_ORDER_ATTACK_BUILDING_MELEE || (engine && ditch)) return;
+            c->target_type = TARGET_BUILDING;
+            c->target_building = static_cast<int16_t>(target.slot);
+            c->order_serial = target.serial;
+            note_ordered_kind(*c, TARGET_BUILDING);
+            return;
+        }
+        if (!melee(c->type) && c->type != PERSON_BATTERING_RAM) return;
+        if (ditch) return;
+        if (c->type == PERSON_KNIGHT || c->type == PERSON_BATTERING_RAM) through_buildings = true;
+        g_spot_troops[troops++] = static_cast<int16_t>(s);
+    });
+    // The melee troops take the spots around the building, nearest to the
+    // leader first.
+    const Chimp* leader = chimp_at(t.leader);
+    if (troops == 0 || !living(leader)) return;
+    const int32_t owner = kind == GROUP_ORDER_ATTACK_BUILDING_ANY_OWNER ? 0 : t.owner;
+    const int32_t found =
+        g_tile_searcher.attack_spots_around_building(target.slot, troops, leader_region(*leader), owner);
+    const int32_t spots = sort_spots_from_leader(*leader, found, through_buildings);
+    if (spots > 0) {
+        send_troops_to_spots(troops, spots, TARGET_BUILDING, target.slot, target.serial);
+    } else {
+        // No spot: they make for the door.
+        for (int32_t i = 0; i < troops; ++i) {
+            Chimp& c = g_chimp_manager.slots[g_spot_troops[i]];
+            walk_member(g_spot_troops[i], c, b->entrance_x, b->entrance_y);
+            c.target_type = TARGET_BUILDING;
+            c.target_building = static_cast<int16_t>(target.slot);
+            c.order_serial = target.serial;
+        }
+    }
+    for (int32_t i = 0; i < troops; ++i) note_ordered_kind(g_chimp_manager.slots[g_spot_troops[i]], TARGET_BUILDING);
+}
+
+// Order 15: engineers go into an oil smelter, or man a siege-engine site
+// while it has room.
+void enter_building(Tribe& t, BuildingRef target) {
+    Structure* b = g_structure_table.used(target.slot);
+    if (b == nullptr || b->serial != target.serial) return;
+    const bool smelter = b->type == BUILDING_OIL_SMELTER;
+    int32_t places = smelter ? MAX_ORDERED : g_structure_table.siege_engine_crew_size(target.slot) - b->workers_present;
+    // Only engineers who can reach a usable entrance go.
+    if (check_structure_entrance(target.slot) == 0) return;
+    const int32_t door = tile_at(b->entrance_x, b->entrance_y);
+    if (door < 0) return;
+    const int32_t door_region = g_world_map.region_id[door];
+    each_member(t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (places <= 0 || !living(c) || c->type != PERSON_ENGINEER) return;
+        if (c->tile < 0 || c->tile >= MAP_TILES ||
+            g_tile_searcher.regions_connected(c->player, g_world_map.region_id[c->tile], door_region,
+                                              c->can_climb_ladders != 0 ? LINKS_ALL : LINKS_NO_LADDERS) == 0)
+            return;
+        walk_member(s, *c, b->entrance_x, b->entrance_y);
+        c->target_building = static_cast<int16_t>(target.slot);
+        c->target_serial = target.serial;
+        if (smelter) {
+            c->ai_status = AI_ENGINEER_AT_SMELTER;
+            return;
+        }
+        c->ai_status = ENGINEER_TO_SITE;
+        c->carried = 0;
+        deselect_chimp(s);
+        trim_sync_selection(c->player, s, 0);
+        --places;
+    });
+}
+
+// Order 16: engineers crew the engine, while crew is missing. Whose engine
+// it is decides the engine itself: a catapult takes the first lord's two
+// engineers beside it.
+void crew_engine(Tribe& t, PersonRef target) {
+    Chimp* engine = chimp_at(target.slot);
+    if (engine == nullptr || engine->serial != target.serial || engine->status != CHIMP_ACTIVE) return;
+    int32_t missing = engine_crew_missing(target.slot);
+    each_member(t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (missing <= 0 || !living(c) || c->type != PERSON_ENGINEER) return;
+        const int32_t spot = crew_spot_beside_engine(*engine, c->player);
+        if (spot < 0) return;
+        const int32_t sy = TILE_ROW[static_cast<size_t>(spot)];
+        walk_member(s, *c, tile_x(spot, sy), sy);
+        c->target_type = TARGET_CREW_ENGINE;
+        c->order_target = static_cast<int16_t>(target.slot);
+        c->order_serial = target.serial;
+        c->saved_target_type = static_cast<uint8_t>(TARGET_CREW_ENGINE);
+        c->carried = 0;
+        deselect_chimp(s);
+        trim_sync_selection(c->player, s, 0);
+        --missing;
+    });
+}
+
+// Order 20: engineers pour oil at the place.
+void pour_oil(Tribe& t, TilePlace at) {
+    const TileIndex place = tile_index_of(at);
+    if (place.value < 0) return;
+    each_member(t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (!living(c) || c->type != PERSON_ENGINEER) return;
+        c->target_type = OIL_TARGET_CHOSEN;
+        c->saved_target_type = static_cast<uint8_t>(OIL_TARGET_CHOSEN);
+        c->target_x = static_cast<int16_t>(at.x);
+        c->target_y = static_cast<int16_t>(at.y);
+        c->target_tile = place.value;
+        c->order_x = static_cast<int16_t>(at.x);
+        c->order_y = static_cast<int16_t>(at.y);
+        deselect_chimp(s);
+        trim_sync_selection(c->player, s, 0);
+        g_chimp_manager.stop_chimp_movement(s);
+    });
+}
+
+// Orders 23, 35 and 37: the wall tile attacked. The engines fire at it (not
+// for 37); the first siege tower that can dock beside it drives there and
+// the order ends; the melee troops and rams take spots near the wall.
+void attack_wall(Tribe& t, int32_t kind, TileIndex wall) {
+    TilePlace at;
+    if (!place_of(wall, at)) return;
+    int32_t troops = 0;
+    int32_t towers = 0;
+    each_member(t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (!living(c)) return;
+        if (shooting_engine(c->type)) {
+            if (kind == GROUP_ORDER_ATTACK_WALL_NO_ENGINES) return;
+            c->target_type = TARGET_WALL_TILE;
+            c->target_x = static_cast<int16_t>(at.x);
+            c->target_y = static_cast<int16_t>(at.y);
+            c->target_tile = wall.value;
+            note_ordered_kind(*c, TARGET_WALL_TILE);
+            return;
+        }
+        if (c->type == PERSON_SIEGE_TOWER) {
+            g_order_towers[towers++] = static_cast<int16_t>(s);
+            return;
+        }
+        if (melee(c->type) || c->type == PERSON_BATTERING_RAM) g_spot_troops[troops++] = static_cast<int16_t>(s);
+    });
+    // The first siege tower, in member order, with a reachable tile beside
+    // the wall drives there to dock, and the order ends.
+    for (int32_t k = 0; k < towers; ++k)
+        if (send_tower_to_dock(g_order_towers[k], wall.value, t.owner)) return;
+    // The melee troops take spots beside the walls near the tile, unless the
+    // networked game's setup bars wall assaults.
+    const Chimp* leader = chimp_at(t.leader);
+    if (troops == 0 || !living(leader) || wall_assaults_barred() != 0) return;
+    const int32_t owner = kind == GROUP_ORDER_ATTACK_WALL_ANY_OWNER ? 0 : t.owner;
+    const int32_t found =
+        g_tile_searcher.attack_spots_near_walls(wall.value, troops, leader_region(*leader), owner, 0, leader->facing);
+    const int32_t spots = sort_spots_from_leader(*leader, found, false);
+    send_troops_to_spots(troops, spots, TARGET_WALL_TILE, 0, 0);
+    for (int32_t i = 0; i < troops && spots > 0; ++i)
+        note_ordered_kind(g_chimp_manager.slots[g_spot_troops[i]], TARGET_WALL_TILE);
+}
+
+// Orders 6 and 7: dig or fill a moat at the place. Filling needs the land
+// beyond the moat: the crossing found becomes the place.
+void moat_work(int32_t group, Tribe& t, int32_t kind, TilePlace at) {
+    if (!tile_exists(at.x, at.y)) return;
+    int32_t x = at.x, y = at.y;
+    if (kind == GROUP_ORDER_FILL_MOAT) {
+        const Chimp* leader = chimp_at(t.leader);
+        if (!living(leader)) return;
+        TileSearcher& ts = g_tile_searcher;
+        if (ts.find_land_beyond_moat(t.owner, leader_region(*leader), x, y) == 0) return;
+        x = ts.result_x;
+        y = ts.result_y;
+    }
+    order_group_move(group, x, y, 0, 1, 0);
+    each_member(t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (!living(c)) return;
+        if (c->type != PERSON_ARCHER && c->type != PERSON_SPEARMAN && c->type != PERSON_PIKEMAN &&
+            c->type != PERSON_MACEMAN && c->type != PERSON_ENGINEER)
+            return;
+        c->target_type = static_cast<int16_t>(kind);
+        c->saved_target_type = static_cast<uint8_t>(kind);
+        c->target_x = static_cast<int16_t>(x);
+        c->target_y = static_cast<int16_t>(y);
+        c->target_tile = 0;
+        c->moat_x() = static_cast<int16_t>(x);
+        c->moat_y = static_cast<int16_t>(y);
+        c->moat_entry = 0;
+        c->dig_ticks = 0;
+    });
+}
+
+// Order 34: archers shoot fire at the pitch ditch's tile centre.
+void fire_at_ditch(Tribe& t, DitchRef target) {
+    if (target.entry <= 0 || target.entry >= PITCH_DITCH_SLOTS) return;
+    const PitchDitch& d = g_world_map.pitch_ditches.entries[target.entry];
+    if (d.player == 0 || d.serial != target.serial) return;
+    each_member(t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (!living(c) || c->type != PERSON_ARCHER) return;
+        c->target_type = TARGET_PITCH_DITCH;
+        c->order_target = static_cast<int16_t>(target.entry);
+        c->order_serial = target.serial;
+        c->target_x = d.x;
+        c->target_y = d.y;
+        c->target_tile = d.tile;
+        note_ordered_kind(*c, TARGET_PITCH_DITCH);
+    });
+}
+
+// Order 24: laddermen take spots along the enemy walls near the tile.
+void set_ladders(Tribe& t, TileIndex near) {
+    const Chimp* leader = chimp_at(t.leader);
+    if (near.value <= 0 || near.value >= MAP_TILES || !living(leader)) return;
+    int32_t men = 0;
+    each_member(t, [&](int32_t s) {
+        const Chimp* c = chimp_at(s);
+        if (living(c) && c->type == PERSON_LADDERMAN) ++men;
+    });
+    if (men == 0) return;
+    TileSearcher& ts = g_tile_searcher;
+    const int32_t spots =
+        ts.attack_spots_near_enemy_walls(near.value, men, g_world_map.region_id[leader->tile], t.owner);
+    int32_t k = 0;
+    each_member(t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (k >= spots || !living(c) || c->type != PERSON_LADDERMAN) return;
+        const int32_t spot = ts.attack_spots[k][0], wall = ts.attack_spots[k][1];
+        ++k;
+        const int32_t y = TILE_ROW[spot];
+        walk_member(s, *c, tile_x(spot, y), y);
+        c->ai_status = wall != 0 ? AI_WALK_TO_WALL : AI_WALK_TO_ORDER;
+    });
+}
+
+// Order 30: the troops leave the army, the engines are dismantled (but in
+// the later missions); the disbanding player's own selection empties.
+void disband_group(Tribe& t) {
+    each_member(t, [&](int32_t s) {
+        Chimp* c = chimp_at(s);
+        if (!living(c)) return;
+        if (c->type == PERSON_TUNNELER || (c->type >= PERSON_ARCHER && c->type <= PERSON_ENGINEER) ||
+            c->type == PERSON_MONK) {
+            g_chimp_manager.disband_troop(s);
+        } else if (chimp_is_engine_type(c->type) && g_game_facts.mission <= LAST_MISSION_DISMANTLING) {
+            // The engine is dismantled: its crew steps out and it fades away.
+            crew_leaves_engine(s, 0);
+            c->ai_status = AI_FADE_OUT;
+            c->state_ticks = 0;
+            // In the scenario editor the engine's price goes back to the
+            // gold the player starts with.
+            if (g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR) {
+                int32_t gold = 0;
+                g_structure_table.chimp_type_cost(c->type, gold);
+                if (LordRecord* local = g_lords_state.lord(g_net_session.local_slot))
+                    local->start_goods[GOOD_GOLD] += gold;
+            }
+        }
+    });
+    if (t.owner == g_net_session.local_slot) deselect_all_chimps();
+}
+
 }  // namespace
 
+TileIndex tile_index_of(TilePlace place) { return TileIndex(tile_at(place.x, place.y)); }
+
+bool place_of(TileIndex tile, TilePlace& place) {
+    place = TilePlace{};
+    if (tile.value <= 0 || tile.value >= MAP_TILES) return false;
+    const int32_t y = TILE_ROW[static_cast<size_t>(tile.value)], x = tile_x(tile.value, y);
+    if (tile_at(x, y) != tile.value) return false;
+    place = TilePlace{x, y};
+    return true;
+}
+
 int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t serial, int32_t flag) {
+    return order_group_action(group, GroupOrder::from_wire(kind, target, serial, flag));
+}
+
+int32_t order_group_action(int32_t group, const GroupOrder& order) {
+    const int32_t kind = order.kind();
+    // What every order does first: the engineers put their loads down, the
+    // person pursued and the small game are forgotten.
+    if (Tribe* t = g_tribe_table.active(group)) {
+        each_member(*t, [&](int32_t s) {
+            Chimp* c = chimp_at(s);
+            if (living(c) && c->type == PERSON_ENGINEER) c->carried = 0;
+        });
+        t->person_target = 0;
+        t->person_target_serial = 0;
+        t->small_game = 0;
+    }
+    // The tunnel order acts with or without a group: a site none can dig is
+    // taken away.
     if (kind == GROUP_ORDER_DIG_TUNNEL) {
-        dig_tunnel_at_site(group, target, serial);
+        dig_tunnel_at_site(group, order.building());
         return 1;
     }
     Tribe* t = g_tribe_table.active(group);
     if (t == nullptr) return 0;
-    each_member(*t, [&](int32_t s) {
-        Chimp* c = chimp_at(s);
-        if (living(c) && c->type == PERSON_ENGINEER) c->carried = 0;
-    });
-    t->person_target = 0;
-    t->person_target_serial = 0;
-    t->small_game = 0;
     switch (kind) {
         case GROUP_ORDER_STOP:
-        case GROUP_ORDER_STOP_AND_FORGET:
-            if (kind == GROUP_ORDER_STOP_AND_FORGET) t->move_mode = 0;
-            each_member(*t, [&](int32_t s) {
-                Chimp* c = chimp_at(s);
-                if (!living(c)) return;
-                // The ordered kind too: an engine's order to fire at a place
-                // is not taken up again.
-                c->saved_target_type = static_cast<uint8_t>(TARGET_CANCELLED);
-                c->target_type = TARGET_CANCELLED;
-                c->cow_loaded = 0;
-                if (kind == GROUP_ORDER_STOP_AND_FORGET) {
-                    g_chimp_manager.stop_chimp_movement(s);
-                    c->target_tile = 0;
-                    if (c->ai_status == AI_WALK_TO_ORDER) c->ai_status = AI_DECIDE;
-                }
-            });
-            return 1;
+        case GROUP_ORDER_STOP_AND_FORGET: stop_group(*t, kind); return 1;
         case GROUP_ORDER_ATTACK_PERSON:
         case GROUP_ORDER_COUNTER_ATTACK:
         case GROUP_ORDER_SHOOTERS_COUNTER_ATTACK: {
-            const Chimp* p = chimp_at(target);
-            if (p == nullptr || p->status == CHIMP_FREE || p->serial != serial || serial == 0) return 0;
+            const PersonRef target = order.person();
+            const Chimp* p = chimp_at(target.slot);
+            if (p == nullptr || p->status == CHIMP_FREE || p->serial != target.serial || target.serial == 0) return 0;
             if (p->type == PERSON_RABBIT) t->small_game = 1;
-            attack_person(*t, kind, *p, target, serial, flag);
+            attack_person(*t, kind, *p, target.slot, target.serial, order.flag());
             return 1;
         }
         case GROUP_ORDER_FIRE_AT_PLACE:
-        case GROUP_ORDER_THROW_COW: {
-            const int32_t place = tile_at(target, serial);
-            if (place < 0) return 1;
-            // A cow is thrown only while the engine's lord has one in his
-            // stores; without, the engines fire stones.
-            const LordRecord* owner = g_lords_state.lord(t->owner);
-            const bool cow = kind == GROUP_ORDER_THROW_COW && owner != nullptr && owner->cows > 0;
-            each_member(*t, [&](int32_t s) {
-                Chimp* c = chimp_at(s);
-                if (!living(c)) return;
-                // The shooters, type 38, the mangonels and the ballistas aim
-                // at the place; the catapults and trebuchets take the order
-                // only with their crew complete, and take it up themselves
-                // from the ordered kind.
-                const bool thrower = c->type == PERSON_CATAPULT || c->type == PERSON_TREBUCHET;
-                const bool aimer = shooter(c->type) || c->type == PERSON_UNUSED_38 || c->type == PERSON_MANGONEL ||
-                                   c->type == PERSON_BALLISTA;
-                if (!aimer && !(thrower && engine_crew_missing(s) <= 0)) return;
-                int32_t ordered = kind;
-                if (aimer) c->target_type = static_cast<int16_t>(kind);
-                if (thrower && kind == GROUP_ORDER_THROW_COW) {
-                    if (cow) {
-                        c->target_type = TARGET_COW_TILE;
-                        c->aim_x = static_cast<int16_t>(target * 8);
-                        c->aim_y = static_cast<int16_t>(serial * 8);
-                        c->aim_z = static_cast<int16_t>(g_world_map.height[place]);
-                    } else {
-                        ordered = GROUP_ORDER_FIRE_AT_PLACE;  // stones instead
-                    }
-                }
-                c->saved_target_type = static_cast<uint8_t>(ordered);
-                c->target_x = static_cast<int16_t>(target);
-                c->target_y = static_cast<int16_t>(serial);
-                c->target_tile = place;
-                c->group_marker_kind = static_cast<int16_t>(flag);
-                c->fire_patience = ORDER_FIRE_COUNT;
-                g_chimp_manager.stop_chimp_movement(s);
-            });
-            return 1;
-        }
+        case GROUP_ORDER_THROW_COW: fire_at_place(*t, kind, order.place(), order.flag()); return 1;
         case GROUP_ORDER_ATTACK_BUILDING:
         case GROUP_ORDER_ATTACK_BUILDING_ANY_OWNER:
-        case GROUP_ORDER_ATTACK_BUILDING_MELEE: {
-            const Structure* b = g_structure_table.used(target);
-            if (b == nullptr || b->serial != serial) return 1;
-            int32_t troops = 0;
-            bool through_buildings = false;
-            each_member(*t, [&](int32_t s) {
-                Chimp* c = chimp_at(s);
-                if (!living(c)) return;
-                const bool ranged = shooter(c->type) || c->type == PERSON_CATAPULT || c->type == PERSON_TREBUCHET ||
-                                    c->type == PERSON_MANGONEL || c->type == PERSON_BALLISTA;
-                if (ranged) {
-                    if (kind == GROUP_ORDER_ATTACK_BUILDING_MELEE || b->type == BUILDING_PITCH_DITCH) return;
-                    c->target_type = TARGET_BUILDING;
-                    c->target_building = static_cast<int16_t>(target);
-                    c->order_serial = serial;
-                    c->fire_patience = ORDER_FIRE_COUNT;
-                    return;
-                }
-                if (!melee(c->type) && c->type != PERSON_BATTERING_RAM) return;
-                if (b->type == BUILDING_PITCH_DITCH) return;
-                if (c->type == PERSON_KNIGHT || c->type == PERSON_BATTERING_RAM) through_buildings = true;
-                g_spot_troops[troops++] = static_cast<int16_t>(s);
-            });
-            // The melee troops take the spots around the building, nearest
-            // to the leader first.
-            const Chimp* leader = chimp_at(t->leader);
-            if (troops == 0 || !living(leader)) return 1;
-            const int32_t owner = kind == GROUP_ORDER_ATTACK_BUILDING_ANY_OWNER ? 0 : t->owner;
-            const int32_t found =
-                g_tile_searcher.attack_spots_around_building(target, troops, leader_region(*leader), owner);
-            const int32_t spots = sort_spots_from_leader(*leader, found, through_buildings);
-            if (spots > 0) {
-                send_troops_to_spots(troops, spots, TARGET_BUILDING, target, serial);
-                return 1;
-            }
-            // No spot: they make for the door.
-            for (int32_t i = 0; i < troops; ++i) {
-                Chimp& c = g_chimp_manager.slots[g_spot_troops[i]];
-                walk_member(g_spot_troops[i], c, b->entrance_x, b->entrance_y);
-                c.target_type = TARGET_BUILDING;
-                c.target_building = static_cast<int16_t>(target);
-                c.order_serial = serial;
-            }
-            return 1;
-        }
-        case GROUP_ORDER_ENTER_BUILDING: {
-            // Engineers go into an oil smelter, or man a siege-engine site
-            // while it has room.
-            Structure* b = g_structure_table.used(target);
-            if (b == nullptr || b->serial != serial) return 1;
-            const bool smelter = b->type == BUILDING_OIL_SMELTER;
-            int32_t places =
-                smelter ? MAX_ORDERED : g_structure_table.siege_engine_crew_size(target) - b->workers_present;
-            // Only engineers who can reach a usable entrance go.
-            if (check_structure_entrance(target) == 0) return 1;
-            const int32_t door = tile_at(b->entrance_x, b->entrance_y);
-            if (door < 0) return 1;
-            const int32_t door_region = g_world_map.region_id[door];
-            each_member(*t, [&](int32_t s) {
-                Chimp* c = chimp_at(s);
-                if (places <= 0 || !living(c) || c->type != PERSON_ENGINEER) return;
-                if (c->tile < 0 || c->tile >= MAP_TILES ||
-                    g_tile_searcher.regions_connected(c->player, g_world_map.region_id[c->tile], door_region,
-                                                      c->can_climb_ladders != 0 ? LINKS_ALL : LINKS_NO_LADDERS) == 0)
-                    return;
-                walk_member(s, *c, b->entrance_x, b->entrance_y);
-                c->target_building = static_cast<int16_t>(target);
-                c->target_serial = serial;
-                if (smelter) {
-                    c->ai_status = AI_ENGINEER_AT_SMELTER;
-                    return;
-                }
-                c->ai_status = ENGINEER_TO_SITE;
-                c->carried = 0;
-                deselect_chimp(s);
-                trim_sync_selection(c->player, s, 0);
-                --places;
-            });
-            return 1;
-        }
-        case GROUP_ORDER_CREW_ENGINE: {
-            Chimp* engine = chimp_at(target);
-            if (engine == nullptr || engine->serial != serial || engine->status != CHIMP_ACTIVE) return 1;
-            int32_t missing = engine_crew_missing(target);
-            each_member(*t, [&](int32_t s) {
-                Chimp* c = chimp_at(s);
-                if (missing <= 0 || !living(c) || c->type != PERSON_ENGINEER) return;
-                const int32_t spot = crew_spot_beside_engine(*engine, c->player);
-                if (spot < 0) return;
-                const int32_t sy = TILE_ROW[static_cast<size_t>(spot)];
-                walk_member(s, *c, tile_x(spot, sy), sy);
-                c->target_type = TARGET_CREW_ENGINE;
-                c->order_target = static_cast<int16_t>(target);
-                c->order_serial = serial;
-                c->carried = 0;
-                deselect_chimp(s);
-                trim_sync_selection(c->player, s, 0);
-                --missing;
-            });
-            return 1;
-        }
-        case GROUP_ORDER_POUR_OIL:
-            if (tile_at(target, serial) < 0) return 1;
-            each_member(*t, [&](int32_t s) {
-                Chimp* c = chimp_at(s);
-                if (!living(c) || c->type != PERSON_ENGINEER) return;
-                c->target_type = OIL_TARGET_CHOSEN;
-                c->target_x = static_cast<int16_t>(target);
-                c->target_y = static_cast<int16_t>(serial);
-                c->target_tile = tile_at(target, serial);
-                c->order_x = static_cast<int16_t>(target);
-                c->order_y = static_cast<int16_t>(serial);
-                deselect_chimp(s);
-                trim_sync_selection(c->player, s, 0);
-                g_chimp_manager.stop_chimp_movement(s);
-            });
-            return 1;
+        case GROUP_ORDER_ATTACK_BUILDING_MELEE: attack_building(*t, kind, order.building()); return 1;
+        case GROUP_ORDER_ENTER_BUILDING: enter_building(*t, order.building()); return 1;
+        case GROUP_ORDER_CREW_ENGINE: crew_engine(*t, order.person()); return 1;
+        case GROUP_ORDER_POUR_OIL: pour_oil(*t, order.place()); return 1;
         case GROUP_ORDER_ATTACK_WALL:
         case GROUP_ORDER_ATTACK_WALL_ANY_OWNER:
-        case GROUP_ORDER_ATTACK_WALL_NO_ENGINES: {
-            if (target <= 0 || target >= MAP_TILES) return 1;
-            const int32_t y = TILE_ROW[static_cast<size_t>(target)], x = tile_x(target, y);
-            int32_t troops = 0;
-            int32_t towers = 0;
-            each_member(*t, [&](int32_t s) {
-                Chimp* c = chimp_at(s);
-                if (!living(c)) return;
-                if (c->type == PERSON_CATAPULT || c->type == PERSON_TREBUCHET || c->type == PERSON_MANGONEL ||
-                    c->type == PERSON_BALLISTA) {
-                    if (kind == GROUP_ORDER_ATTACK_WALL_NO_ENGINES) return;
-                    c->target_type = TARGET_WALL_TILE;
-                    c->target_x = static_cast<int16_t>(x);
-                    c->target_y = static_cast<int16_t>(y);
-                    c->target_tile = target;
-                    c->fire_patience = ORDER_FIRE_COUNT;
-                    return;
-                }
-                if (c->type == PERSON_SIEGE_TOWER) {
-                    g_order_towers[towers++] = static_cast<int16_t>(s);
-                    return;
-                }
-                if (melee(c->type) || c->type == PERSON_BATTERING_RAM)
-                    g_spot_troops[troops++] = static_cast<int16_t>(s);
-            });
-            // The first siege tower, in member order, with a reachable tile
-            // beside the wall drives there to dock, and the order ends.
-            for (int32_t k = 0; k < towers; ++k)
-                if (send_tower_to_dock(g_order_towers[k], target, t->owner)) return 1;
-            // The melee troops take spots beside the walls near the tile,
-            // unless the networked game's setup bars wall assaults.
-            const Chimp* leader = chimp_at(t->leader);
-            if (troops == 0 || !living(leader) || wall_assaults_barred() != 0) return 1;
-            const int32_t owner = kind == GROUP_ORDER_ATTACK_WALL_ANY_OWNER ? 0 : t->owner;
-            const int32_t found = g_tile_searcher.attack_spots_near_walls(target, troops, leader_region(*leader), owner,
-                                                                          0, leader->facing);
-            const int32_t spots = sort_spots_from_leader(*leader, found, false);
-            send_troops_to_spots(troops, spots, TARGET_WALL_TILE, 0, 0);
-            return 1;
-        }
+        case GROUP_ORDER_ATTACK_WALL_NO_ENGINES: attack_wall(*t, kind, order.tile()); return 1;
         case GROUP_ORDER_DIG_MOAT:
-        case GROUP_ORDER_FILL_MOAT: {
-            if (!tile_exists(target, serial)) return 1;
-            int32_t x = target, y = serial;
-            if (kind == GROUP_ORDER_FILL_MOAT) {
-                // Filling needs the land beyond the moat: the crossing found
-                // becomes the place.
-                const Chimp* leader = chimp_at(t->leader);
-                if (!living(leader)) return 1;
-                TileSearcher& ts = g_tile_searcher;
-                if (ts.find_land_beyond_moat(t->owner, leader_region(*leader), x, y) == 0) return 1;
-                x = ts.result_x;
-                y = ts.result_y;
-            }
-            order_group_move(group, x, y, 0, 1, 0);
-            each_member(*t, [&](int32_t s) {
-                Chimp* c = chimp_at(s);
-                if (!living(c)) return;
-                if (c->type != PERSON_ARCHER && c->type != PERSON_SPEARMAN && c->type != PERSON_PIKEMAN &&
-                    c->type != PERSON_MACEMAN && c->type != PERSON_ENGINEER)
-                    return;
-                c->target_type = static_cast<int16_t>(kind);
-                c->target_x = static_cast<int16_t>(x);
-                c->target_y = static_cast<int16_t>(y);
-                c->target_tile = 0;
-                c->moat_x() = static_cast<int16_t>(x);
-                c->moat_y = static_cast<int16_t>(y);
-                c->moat_entry = 0;
-                c->dig_ticks = 0;
-            });
-            return 1;
-        }
+        case GROUP_ORDER_FILL_MOAT: moat_work(group, *t, kind, order.place()); return 1;
         case GROUP_ORDER_CREW_LEAVES: {
-            const Chimp* engine = chimp_at(target);
-            if (engine == nullptr || engine->status != CHIMP_ACTIVE || engine->serial != serial || serial == 0)
-                return 1;
-            crew_leaves_engine(target, flag);
+            const PersonRef engine = order.person();
+            const Chimp* e = chimp_at(engine.slot);
+            if (e == nullptr || e->status != CHIMP_ACTIVE || e->serial != engine.serial || engine.serial == 0) return 1;
+            crew_leaves_engine(engine.slot, order.flag());
             return 1;
         }
-        case GROUP_ORDER_FIRE_AT_DITCH: {
-            // Archers shoot fire at the pitch ditch's tile centre.
-            if (target <= 0 || target >= PITCH_DITCH_SLOTS) return 1;
-            const PitchDitch& d = g_world_map.pitch_ditches.entries[target];
-            if (d.player == 0 || d.serial != serial) return 1;
-            each_member(*t, [&](int32_t s) {
-                Chimp* c = chimp_at(s);
-                if (!living(c) || c->type != PERSON_ARCHER) return;
-                c->target_type = TARGET_PITCH_DITCH;
-                c->order_target = static_cast<int16_t>(target);
-                c->order_serial = serial;
-                c->target_x = d.x;
-                c->target_y = d.y;
-                c->target_tile = d.tile;
-            });
-            return 1;
-        }
-        case GROUP_ORDER_LADDERS: {
-            // Laddermen take spots along the enemy walls near the tile.
-            const Chimp* leader = chimp_at(t->leader);
-            if (target <= 0 || target >= MAP_TILES || !living(leader)) return 1;
-            int32_t men = 0;
-            each_member(*t, [&](int32_t s) {
-                const Chimp* c = chimp_at(s);
-                if (living(c) && c->type == PERSON_LADDERMAN) ++men;
-            });
-            if (men == 0) return 1;
-            TileSearcher& ts = g_tile_searcher;
-            const int32_t spots =
-                ts.attack_spots_near_enemy_walls(target, men, g_world_map.region_id[leader->tile], t->owner);
-            int32_t k = 0;
-            each_member(*t, [&](int32_t s) {
-                Chimp* c = chimp_at(s);
-                if (k >= spots || !living(c) || c->type != PERSON_LADDERMAN) return;
-                const int32_t spot = ts.attack_spots[k][0], wall = ts.attack_spots[k][1];
-                ++k;
-                const int32_t y = TILE_ROW[spot];
-                walk_member(s, *c, tile_x(spot, y), y);
-                c->ai_status = wall != 0 ? AI_WALK_TO_WALL : AI_WALK_TO_ORDER;
-            });
-            return 1;
-        }
+        case GROUP_ORDER_FIRE_AT_DITCH: fire_at_ditch(*t, order.ditch()); return 1;
+        case GROUP_ORDER_LADDERS: set_ladders(*t, order.tile()); return 1;
         case GROUP_ORDER_ARM_COW:
             each_member(*t, [&](int32_t s) {
                 Chimp* c = chimp_at(s);
-                if (living(c) && (c->type == PERSON_CATAPULT || c->type == PERSON_TREBUCHET)) c->cow_loaded = 1;
+                if (living(c) && thrower(c->type)) c->cow_loaded = 1;
             });
             return 1;
-        case GROUP_ORDER_DISBAND:
-            each_member(*t, [&](int32_t s) {
-                Chimp* c = chimp_at(s);
-                if (!living(c)) return;
-                if (c->type == PERSON_TUNNELER || (c->type >= PERSON_ARCHER && c->type <= PERSON_ENGINEER) ||
-                    c->type == PERSON_MONK) {
-                    g_chimp_manager.disband_troop(s);
-                } else if (chimp_is_engine_type(c->type) && g_game_facts.mission <= LAST_MISSION_DISMANTLING) {
-                    // The engine is dismantled: its crew steps out and it fades away.
-                    crew_leaves_engine(s, 0);
-                    c->ai_status = AI_FADE_OUT;
-                    c->state_ticks = 0;
-                    // In the scenario editor the engine's price goes back
-                    // to the gold the player starts with.
-                    if (g_game_facts.game_mode == GAME_MODE_SCENARIO_EDITOR) {
-                        int32_t gold = 0;
-                        g_structure_table.chimp_type_cost(c->type, gold);
-                        if (LordRecord* local = g_lords_state.lord(g_net_session.local_slot))
-                            local->start_goods[GOOD_GOLD] += gold;
-                    }
-                }
-            });
-            // The disbanding player's own selection empties.
-            if (t->owner == g_net_session.local_slot) deselect_all_chimps();
-            return 1;
+        case GROUP_ORDER_DISBAND: disband_group(*t); return 1;
         default: return 1;
     }
 }
@@ -800,7 +871,7 @@ void player_group_tick() {
         if (p == nullptr || p->serial != t->person_target_serial || p->status != CHIMP_ACTIVE || p->dying != 0) {
             t->person_target = 0;
             t->person_target_serial = 0;
-        } else if (tile_at(p->order_x, p->order_y) != t->person_target_tile) {
+        } else if (tile_at(p->dest_x, p->dest_y) != t->person_target_tile) {
             order_group_action(group, GROUP_ORDER_ATTACK_PERSON, t->person_target, t->person_target_serial, 1);
         } else if (t->person_target_delay > 0) {
             --t->person_target_delay;

@@ -15,6 +15,8 @@ enum GroupOrderKind : int32_t {
     GROUP_ORDER_FIRE_AT_PLACE = 5,
     GROUP_ORDER_DIG_MOAT = 6,
     GROUP_ORDER_FILL_MOAT = 7,
+    // The unit page's order: nothing but what every order does first.
+    GROUP_ORDER_UNIT_PAGE = 8,
     GROUP_ORDER_ATTACK_BUILDING = 9,
     GROUP_ORDER_ENTER_BUILDING = 15,
     GROUP_ORDER_CREW_ENGINE = 16,
@@ -40,8 +42,14 @@ enum GroupOrderKind : int32_t {
 // order also keeps the mode and the waypoints [leader's tile, target].
 // 1 moved, 0 refused (a tile off the map, its border, or no group).
 int32_t order_group_move(int32_t group, int32_t x, int32_t y, int32_t mode, int32_t player_order, int32_t flag);
+class GroupOrder;
+
 // Turns an order kind into each member's target: 1 done, 0 refused (a
-// person target whose serial does not match, or no group).
+// person target whose serial does not match, or no group). Every kind first
+// drops the engineers' loads, the group's person target and its small-game
+// mark. The values are read in the form of the kind (military/order_targets.h).
+int32_t order_group_action(int32_t group, const GroupOrder& order);
+// The same from the command's three values.
 int32_t order_group_action(int32_t group, int32_t kind, int32_t target, int32_t serial, int32_t flag);
 // Moves the group (not a player's order) to the first spot around its
 // leader that it fits, from its own spot number on; nothing when none fits.

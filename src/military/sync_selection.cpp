@@ -94,14 +94,14 @@ void send_drop_type_from_selection(int32_t type) { queue(CHORE_TRIM_SELECTION, {
 void send_keep_type_in_selection(int32_t type) { queue(CHORE_TRIM_SELECTION, {TRIM_KEEP_TYPE, type}); }
 void send_deselect_person(int32_t person) { queue(CHORE_DESELECT_PERSON, {person}); }
 void send_select_group(int32_t group) { queue(CHORE_SELECT_GROUP, {group}); }
-void send_move_order(int32_t group, int32_t x, int32_t y, int32_t mode, int32_t flags) {
-    if (queue(CHORE_MOVE_ORDER, {group, x, y, mode, flags}) != 0) speak_move_reply(group, x, y, flags);
+void send_move_order(int32_t group, TilePlace to, int32_t mode, int32_t flags) {
+    if (queue(CHORE_MOVE_ORDER, {group, to.x, to.y, mode, flags}) != 0) speak_move_reply(group, to.x, to.y, flags);
 }
-void send_waypoint_order(int32_t group, int32_t x, int32_t y, int32_t n) {
-    queue(CHORE_GROUP_WAYPOINT, {group, x, y, std::clamp(n, 0, TRIBE_WAYPOINTS - 1)});
+void send_waypoint_order(int32_t group, TilePlace at, int32_t n) {
+    queue(CHORE_GROUP_WAYPOINT, {group, at.x, at.y, std::clamp(n, 0, TRIBE_WAYPOINTS - 1)});
 }
-void send_group_order(int32_t group, int32_t kind, int32_t target, int32_t serial, int32_t flag) {
-    queue(CHORE_GROUP_ORDER, {group, kind, target, serial, flag});
+void send_group_order(int32_t group, const GroupOrder& order) {
+    queue(CHORE_GROUP_ORDER, {group, order.kind(), order.wire_target(), order.wire_serial(), order.wire_flag()});
 }
 void send_group_stance(int32_t group, int32_t stance) { queue(CHORE_GROUP_STANCE, {group, stance}); }
 int32_t local_selection_group() { return g_tribe_table.last_selection_group; }

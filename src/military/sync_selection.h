@@ -8,6 +8,8 @@
 // been checked to own what the command names.
 #pragma once
 
+#include "military/order_targets.h"
+
 #include <cstdint>
 
 namespace vk {
@@ -32,10 +34,11 @@ void send_drop_type_from_selection(int32_t type);
 void send_keep_type_in_selection(int32_t type);
 void send_deselect_person(int32_t person);
 void send_select_group(int32_t group);
-void send_move_order(int32_t group, int32_t x, int32_t y, int32_t mode, int32_t flags);
-void send_waypoint_order(int32_t group, int32_t x, int32_t y, int32_t n);
-// A group order; the values not given travel as 0.
-void send_group_order(int32_t group, int32_t kind, int32_t target = 0, int32_t serial = 0, int32_t flag = 0);
+void send_move_order(int32_t group, TilePlace to, int32_t mode, int32_t flags);
+void send_waypoint_order(int32_t group, TilePlace at, int32_t n);
+// A group order, made in its kind's form (GroupOrder::at<KIND>); the values
+// its kind does not take travel as 0.
+void send_group_order(int32_t group, const GroupOrder& order);
 void send_group_stance(int32_t group, int32_t stance);
 // The group of the local player's latest selection command, 0 none.
 int32_t local_selection_group();

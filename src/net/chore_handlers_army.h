@@ -8,7 +8,14 @@
 // are the sender's own (the group's owner and its slot range, the person's
 // lord, in play) and that every value is in its range, and refuses the
 // rest, counting it (NetSession::reject_chore). A peer can never select,
-// order or disband another lord's troops.
+// order or disband another lord's troops; his engineers may be sent to
+// crew an engine of a lord not allied with him that takes a crew from
+// whoever comes (the engine itself decides whose crew it takes). A group
+// order's target is checked in the form its kind gives it
+// (military/order_targets.h), the table the issuer and the group read too.
+// Slot 0 of a selection is what a full group table leaves the issuer: the
+// selection is taken into the scratch record, and orders naming group 0
+// are ignored without counting.
 #pragma once
 
 namespace vk {

@@ -435,14 +435,23 @@ TEST_F(ArmiesTest, TheIssuersFollowTheWireLayouts) {
         {CHORE_TRIM_SELECTION, [](int32_t) { send_keep_type_in_selection(PERSON_KNIGHT); },
          Payload().u16(0xfffe).u16(PERSON_KNIGHT)},
         {CHORE_SEND_SELECTION, [](int32_t) { send_local_selection(); }, Payload().bits({a}).u16(499)},
-        {CHORE_MOVE_ORDER, [](int32_t) { send_move_order(321, 150, 260, -1, 0x81); },
+        {CHORE_MOVE_ORDER,
+         [](int32_t) {
+             send_move_order(321, TilePlace{150, 260}, -1, 0x81);
+         },
          Payload().u16(321).u16(150).u16(260).u8(0xff).u8(0x81)},
-        {CHORE_GROUP_ORDER, [](int32_t) { send_group_order(300, 4, 1234, 0x01020304, 1); },
+        {CHORE_GROUP_ORDER,
+         [](int32_t) {
+             send_group_order(300, GroupOrder::at<GROUP_ORDER_ATTACK_PERSON>(PersonRef{1234, 0x01020304}, 1));
+         },
          Payload().u16(300).u8(4).u32(1234).u32(0x01020304).u32(1)},
-        {CHORE_GROUP_ORDER, [](int32_t) { send_group_order(300, 3); },
+        {CHORE_GROUP_ORDER, [](int32_t) { send_group_order(300, GroupOrder::at<GROUP_ORDER_STOP>()); },
          Payload().u16(300).u8(3).u32(0).u32(0).u32(0)},  // no stale values of the order before
         {CHORE_GROUP_STANCE, [](int32_t) { send_group_stance(299, 2); }, Payload().u16(299).u8(2)},
-        {CHORE_GROUP_WAYPOINT, [](int32_t) { send_waypoint_order(298, 120, 130, 12); },
+        {CHORE_GROUP_WAYPOINT,
+         [](int32_t) {
+             send_waypoint_order(298, TilePlace{120, 130}, 12);
+         },
          Payload().u16(298).u16(120).u16(130).u8(9)},
         {CHORE_GROUP_ADD_PERSON, [](int32_t p) { send_add_to_group(p); }, Payload().u16(a).u16(499)},
         {CHORE_SELECT_GROUP, [](int32_t) { send_select_group(297); }, Payload().u16(297)},
@@ -613,7 +622,7 @@ TEST_F(ArmiesTest, ASelectionFormsAGroupAtTheSendersReservedSlotAndWalks) {
     EXPECT_EQ(g_chimp_manager.slots[a].tribe, 499);
     EXPECT_EQ(g_chimp_manager.slots[b].sync_selection_player, 1);
 
-    send_move_order(499, 130, 140, 0, 1);
+    send_move_order(499, TilePlace{130, 140}, 0, 1);
     run_commands();
     for (const int32_t p : {a, b}) {
         const Chimp& c = g_chimp_manager.slots[p];
@@ -704,9 +713,8 @@ TEST_F(ArmiesTest, ForgedOrdersForAnotherLordsTroopsChangeNothing) {
         {CHORE_SELECT_GROUP, Payload().u16(499)},
         {CHORE_DESELECT_PERSON, Payload().u16(a)},
         {CHORE_TRIM_SELECTION, Payload().u16(a).u16(0)},
-        // His own selection over lord 1's slot, and over lord 1's persons.
+        // His own selection over lord 1's slot.
         {CHORE_SEND_SELECTION, Payload().bits({other}).u16(499)},
-        {CHORE_SEND_SELECTION, Payload().bits({other}).u16(0)},
     };
     int32_t expected_drops = dropped();
     for (const Forged& f : forged) {
@@ -723,6 +731,17 @@ TEST_F(ArmiesTest, ForgedOrdersForAnotherLordsTroopsChangeNothing) {
     deliver(CHORE_SEND_SELECTION, 2, Payload().bits({a, b}).u16(498));
     EXPECT_EQ(g_chimp_manager.sync_selection_count[2], 0);
     EXPECT_EQ(g_chimp_manager.slots[a].tribe, 499);
+    // Nor when his table was full (slot 0, the scratch record): his own
+    // archer is his selection, lord 1's groups stay as they were.
+    std::memcpy(groups.data(), g_tribe_table.records, groups.size());
+    deliver(CHORE_SEND_SELECTION, 2, Payload().bits({a, other}).u16(0));
+    EXPECT_EQ(dropped(), expected_drops) << "a full table's selection is no fault";
+    EXPECT_EQ(g_chimp_manager.sync_selection_count[2], 1);
+    EXPECT_EQ(g_chimp_manager.slots[other].sync_selection_player, 2);
+    EXPECT_EQ(std::memcmp(groups.data() + sizeof(Tribe), &g_tribe_table.records[1], groups.size() - sizeof(Tribe)), 0)
+        << "no group of the table changed";
+    EXPECT_EQ(g_chimp_manager.slots[a].tribe, 499);
+    EXPECT_EQ(g_chimp_manager.slots[a].sync_selection_player, 1);
     // The owner's own orders go through.
     deliver(CHORE_GROUP_STANCE, 1, Payload().u16(499).u8(1));
     EXPECT_EQ(group_stance(499), 1);

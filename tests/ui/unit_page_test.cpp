@@ -15,6 +15,7 @@
 #include "military/tribes.h"
 #include "net/chore_types.h"
 #include "net/net_session.h"
+#include "people/ai_states.h"
 #include "people/chimps.h"
 #include "people/missiles.h"
 #include "people/missile_kinds.h"
@@ -798,8 +799,11 @@ TEST_F(TroopControlTest, TheAddModifierOnAnOwnSoldierAddsOrRemovesHim) {
     EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_DESELECT_PERSON, {in})}));
 }
 
+// The order names the wall's tile by its index, and at its tick the
+// ladderman makes for the wall there (not for a tile by the map's north
+// edge, where the index of the tile's x would lead him).
 TEST_F(TroopControlTest, LaddermenOrderedAgainstAForeignWall) {
-    person(1, PERSON_LADDERMAN, 100, 100, true);
+    const int32_t man = person(1, PERSON_LADDERMAN, 100, 100, true);
     selection_made();
     const int32_t t = tile_at(110, 100);
     g_world_map.tile_flags[t] |= TILE_WALL;
@@ -807,8 +811,13 @@ TEST_F(TroopControlTest, LaddermenOrderedAgainstAForeignWall) {
     g_world_view.wall_under_mouse = t;
     pick_at(-100, -100);
     click_at(110, 100);
-    EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_GROUP_ORDER, {GROUP, 24, 110, 100, 0})}));
+    EXPECT_EQ(queued(), (std::vector<Queued>{direct(CHORE_GROUP_ORDER, {GROUP, 24, t, 0, 0})}));
     EXPECT_EQ(voice_.heard, std::vector<int32_t>{PERSON_LADDERMAN * 100 + 36});
+    ++tick_counter;
+    g_net_session.run_due_chores();
+    const Chimp& c = g_chimp_manager.slots[man];
+    EXPECT_EQ(c.ai_status, AI_WALK_TO_WALL);
+    EXPECT_LE(std::max(std::abs(c.order_x - 110), std::abs(c.order_y - 100)), 1) << c.order_x << "," << c.order_y;
 }
 
 TEST_F(TroopControlTest, MoatDiggersFillADugMoat) {

@@ -7,13 +7,25 @@
 //                          water-filled ditch, a hill behind it.
 //   fixture_coast   (200): open water along one edge under a line of cliffs,
 //                          a sloping beach and rolling hills inland.
+//   fixture_orders  (400): a flat field where lord 1's army (laddermen,
+//                          engineers, a crewed catapult) faces lord 2's
+//                          stone wall and his crewless catapult; a short
+//                          wall of lord 1's own; lord 1's keep, with stone
+//                          in its yard, out of the army's view.
 #include "fixture_maps_writer.h"
 
 #include "datakit.h"
 #include "terrain_art_writer.h"
 #include "buildings/building_types.h"
+#include "buildings/footprints.h"
+#include "buildings/goods_ids.h"
 #include "buildings/lords.h"
+#include "buildings/placement.h"
 #include "buildings/structures.h"
+#include "military/tribe_table.h"
+#include "military/tribes.h"
+#include "people/chimps.h"
+#include "people/person_types.h"
 #include "platform/core/random_table.h"
 #include "missions/scenario.h"
 #include "net/state_list.h"
@@ -41,6 +53,17 @@ constexpr int32_t FIXTURE_ENTRIES[FIXTURE_MAP_COUNT][2][2] = {
     {{250, 200}, {200, 280}},
 };
 constexpr int32_t SIGNPOST_VARIANT = 15;
+
+// fixture_orders: where each thing stands (tiles; the walls from their
+// first tile to their last).
+constexpr int32_t ORDERS_KEEP[2] = {110, 168};
+constexpr int32_t ORDERS_ENEMY_WALL[4] = {160, 138, 160, 150};
+constexpr int32_t ORDERS_OWN_WALL[4] = {140, 144, 143, 144};
+constexpr int32_t ORDERS_LADDERMEN[2] = {150, 144};  // four, eastward
+constexpr int32_t ORDERS_ENGINEERS[2] = {146, 156};  // two, eastward
+constexpr int32_t ORDERS_CATAPULT[2] = {146, 150};
+constexpr int32_t ORDERS_ENEMY_CATAPULT[2] = {142, 160};
+constexpr int32_t ENGINE_WAITING_FOR_CREW = 6;
 
 void set_tile(int32_t x, int32_t y, int32_t h, uint32_t flags = 0, uint8_t kind = 0) {
     WorldMap& m = g_world_map;
@@ -129,6 +152,78 @@ void coast_map() {
     rect(200, 230, 206, 236, 8, 0, 0x10);
 }
 
+// fixture_orders (200): a flat field where lord 1's army faces lord 2's
+// stone wall: four laddermen, two engineers and a crewed catapult of lord
+// 1's; lord 2's wall and his crewless catapult; a short wall of lord 1's
+// own; lord 1's keep (with stone in its yard, for the catapult's
+// ammunition) out of the view to the south west.
+bool write_orders_fixture(const std::string& folder, SaveFileReader& writer, std::vector<uint8_t>& file) {
+    g_random_table.seed = 1;
+    g_random_table.fill_random_table();
+    flat_world(400);
+    g_structure_table.reset_table();
+    g_lords_state.clear_entry_tables();
+    g_chimp_manager.reset_manager();
+    tribe_table_clear();
+    for (int32_t lord = 1; lord <= 2; ++lord) {
+        LordRecord& r = g_lords_state.lords[lord];
+        r.goods[GOOD_GOLD] = 2000;
+        for (const int32_t good : {GOOD_WOOD, GOOD_STONE, GOOD_IRON, GOOD_PITCH}) r.goods[good] = 200;
+    }
+    g_world_map.last_placed = 0;
+    const int32_t placed = place_building(1, ORDERS_KEEP[0], ORDERS_KEEP[1], BUILD_CODE_KEEP_1,
+                                          footprint_side_of_code(BUILD_CODE_KEEP_1), 15);
+    if (placed != 0) {
+        std::fprintf(stderr, "datakit: no keep on fixture_orders (%d, reason %d)\n", placed,
+                     g_world_map.placement_reason);
+        return false;
+    }
+    for (int32_t i = 1; i < g_structure_table.high_water; ++i)
+        if (g_structure_table.slots[i].owner == 1 && g_structure_table.slots[i].state != STRUCTURE_FREE)
+            g_structure_table.slots[i].state = STRUCTURE_LIVE;
+    for (int32_t lord = 1; lord <= 2; ++lord)
+        for (const int32_t good : {GOOD_WOOD, GOOD_STONE, GOOD_IRON, GOOD_PITCH})
+            g_lords_state.lords[lord].goods[good] = 0;
+    g_structure_table.store_goods(1, GOOD_STONE, 30);
+    g_lords_state.game.start_buildings_placed = 1;
+    // Lord 2's stone wall and lord 1's own short one.
+    wall(ORDERS_ENEMY_WALL[0], ORDERS_ENEMY_WALL[1], ORDERS_ENEMY_WALL[2], ORDERS_ENEMY_WALL[3], 8, 40);
+    for (int32_t y = ORDERS_ENEMY_WALL[1]; y <= ORDERS_ENEMY_WALL[3]; ++y)
+        for (int32_t x = ORDERS_ENEMY_WALL[0]; x <= ORDERS_ENEMY_WALL[2]; ++x) g_world_map.owner[tile_at(x, y)] = 1;
+    wall(ORDERS_OWN_WALL[0], ORDERS_OWN_WALL[1], ORDERS_OWN_WALL[2], ORDERS_OWN_WALL[3], 8, 30);
+    // The armies.
+    // Each stands in the middle of his tile (the spawn adds the half tile).
+    auto person = [](int32_t lord, int32_t type, int32_t x, int32_t y) {
+        const int32_t p = g_chimp_manager.spawn_chimp(lord, lord, x * 8, y * 8, 8, type);
+        if (Chimp* c = chimp_at(p)) c->status = CHIMP_ACTIVE;
+        return p;
+    };
+    for (int32_t k = 0; k < 4; ++k) person(1, PERSON_LADDERMAN, ORDERS_LADDERMEN[0] + k, ORDERS_LADDERMEN[1]);
+    for (int32_t k = 0; k < 2; ++k) person(1, PERSON_ENGINEER, ORDERS_ENGINEERS[0] + k, ORDERS_ENGINEERS[1]);
+    if (Chimp* c = chimp_at(person(1, PERSON_CATAPULT, ORDERS_CATAPULT[0], ORDERS_CATAPULT[1]))) {
+        c->crew = 2;
+        c->ammunition = 20;
+    }
+    if (Chimp* c = chimp_at(person(2, PERSON_CATAPULT, ORDERS_ENEMY_CATAPULT[0], ORDERS_ENEMY_CATAPULT[1]))) {
+        c->crew = 0;
+        c->ai_status = ENGINE_WAITING_FOR_CREW;
+    }
+    const SaveChunkTable& table = g_save_chunk_table;
+    const int32_t size_entry = table.find(1050);
+    const int32_t size = g_world_map.playable_size;
+    std::memcpy(table.entries[size_entry].target, &size, 4);
+    scenario_clear();
+    writer.game = SaveHeaderValues{};
+    writer.game.map_kind = 2;
+    std::snprintf(writer.game.scenario_name, sizeof writer.game.scenario_name, "%s", "fixture_orders");
+    const int32_t r = writer.build_saved_game(table, file);
+    g_chimp_manager.reset_manager();
+    tribe_table_clear();
+    g_structure_table.reset_table();
+    if (r != SAVE_OK) return false;
+    return write_file(folder, "maps/fixture_orders.map", file.data(), file.size());
+}
+
 }  // namespace
 
 const char* build_fixture_map(int index) {
@@ -176,7 +271,7 @@ bool write_fixture_maps(const std::string& folder) {
         if (r != SAVE_OK) return false;
         if (!write_file(folder, std::string("maps/") + name + ".map", file.data(), file.size())) return false;
     }
-    return true;
+    return write_orders_fixture(folder, *writer, file);
 }
 
 bool write_terrain_kit(const std::string& folder) { return write_terrain_art(folder) && write_fixture_maps(folder); }

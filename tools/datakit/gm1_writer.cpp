@@ -592,6 +592,42 @@ Canvas attack_sign(bool mask) {
     return c;
 }
 
+// The selection markers of the cursors, drawn from a tile's top left two
+// rows up (the tile's diamond centred at (15, 10)): frames 82..89 a ring at a
+// selected soldier's feet that pulses out and in, one step per frame;
+// frames 98..106 the highlighted frame of a selected siege engine, four
+// corner brackets around its tile, brightest at 106.
+bool selection_marker_frame(int frame) { return (frame >= 82 && frame <= 89) || (frame >= 98 && frame <= 106); }
+
+Canvas selection_marker(int frame) {
+    Canvas c(32, 20);
+    const int cx = 15, cy = 10;
+    if (frame <= 89) {
+        static constexpr int PULSE[8] = {0, 1, 2, 3, 4, 3, 2, 1};
+        const int rx = 9 + PULSE[frame - 82], ry = rx / 2;
+        const int32_t ring = rgb555(250, 235, 60);
+        for (int k = 0; k < 96; ++k) {
+            const double a = k * 3.14159265358979 / 48;
+            const int x = cx + static_cast<int>(std::lround(rx * std::cos(a)));
+            const int y = cy + static_cast<int>(std::lround(ry * std::sin(a)));
+            c.set(x, y + 1, INK);
+            c.set(x, y, ring);
+        }
+        return c;
+    }
+    const int level = 106 - frame;  // 0 brightest
+    const int32_t gold = rgb555(250 - 18 * level, 200 - 15 * level, 40);
+    // Corner brackets of the tile's diamond: left, top, right and bottom.
+    const Pt corner[4] = {{1, 10}, {15, 3}, {29, 10}, {15, 17}};
+    for (int k = 0; k < 4; ++k) {
+        const Pt a = corner[k], prev = corner[(k + 3) % 4], next = corner[(k + 1) % 4];
+        draw_line(c, a, {a.x + (prev.x - a.x) / 3, a.y + (prev.y - a.y) / 3}, gold);
+        draw_line(c, a, {a.x + (next.x - a.x) / 3, a.y + (next.y - a.y) / 3}, gold);
+        c.set(a.x, a.y, INK);
+    }
+    return c;
+}
+
 void add_cursor(Gm1Writer& g, int frame) {
     Canvas c(24, 24);
     for (int y = 0; y < 14; ++y) {
@@ -773,12 +809,16 @@ bool write_sprite_collections(const std::string& folder) {
                     break;
                 case Art::Tree: add_tree(g, f); break;
                 case Art::Cursor:
-                    // The map pointer's attack (its mask 33), the marker of a
-                    // moat target (drawn on its tile through frame 94, its
-                    // mask), else the numbered pointers.
+                    // The map pointer's attack (its mask 33), the selected
+                    // troops' markers, the marker of a moat target (drawn on
+                    // its tile through frame 94, its mask), else the numbered
+                    // pointers.
                     if (name == "cursors" && (f == 32 || f == 33)) {
                         const Canvas a = attack_sign(f == 33);
                         g.add(header(a.w, a.h), encode_rle16(a));
+                    } else if (name == "cursors" && selection_marker_frame(f)) {
+                        const Canvas m = selection_marker(f);
+                        g.add(header(m.w, m.h), encode_rle16(m));
                     } else if (name == "cursors" && (f == 78 || f == 94)) {
                         Canvas m = moat_target_marker();
                         if (f == 94)

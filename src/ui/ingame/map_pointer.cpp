@@ -12,6 +12,7 @@
 #include "military/group_marks_draw.h"
 #include "military/group_orders.h"
 #include "military/order_acks.h"
+#include "military/order_targets.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
 #include "military/tribe_table.h"
@@ -708,11 +709,15 @@ void mark_target(int32_t) {
     if (!editor_modes())
         mp.hover_blocked = g_tile_searcher.enemy_unit_within(lord, x, y, networked() ? 15 : 30) != 0 ? 1 : 0;
     const int32_t t = tile_at(x, y);
+    // A press demolishes; dragged on, each new tile under the pointer does
+    // too (the tile last taken is the pointer's own: the dispatcher's held
+    // tile already follows the pointer when this runs).
     bool act = c.left_pressed != 0;
-    if (c.left_held && mp.demolish_pending != 0 && t != mp.held_tile) act = true;
+    if (c.left_held && mp.demolish_pending != 0 && t != mp.demolish_tile) act = true;
     if (!c.left_held) mp.demolish_pending = 0;
     if (!act) return;
     mp.demolish_pending = 1;
+    mp.demolish_tile = t;
 
     // An own person executed (single player, armed on the dungeon's page).
     if (mp.execution_armed != 0 && !networked()) {
@@ -779,6 +784,7 @@ struct Hover {
     int32_t cls = -1;
     bool refused = false;      // the lord leads and this is no attack: a click does nothing
     bool unreachable = false;  // a move to a place the selection cannot get to
+    TileIndex wall;            // the wall tile or solid cell of a wall order
 };
 
 // The hint (text group 77) a click on a place the troops cannot get to
@@ -947,6 +953,7 @@ bool judge_wall(Hover& h, int32_t first, int32_t x, int32_t y) {
     const WorldMap& m = g_world_map;
     const int32_t t = v.wall_under_mouse > 0 ? v.wall_under_mouse : tile_at(x, y);
     if (!is_wall_or_solid(t) || (m.tile_flags[t] & TILE_WALL_FIXED) != 0) return false;
+    h.wall = TileIndex(t);
     if (selection_only_engineers() != 0) return false;
     const bool foreign = wall_owner(m, t) != local_lord();
     const Chimp* lead = chimp_at(first);
@@ -1085,11 +1092,15 @@ Hover evaluate_normal(int32_t x, int32_t y) {
             }
         }
     }
-    // 4. An own siege engine: crew it, or call its crew out.
+    // 4. An own siege engine: crew it, or call its crew out. Any engine of
+    // the player's that lacks its crew takes his engineers, the mangonels
+    // and ballistas on his towers too (an engine of another lord only when
+    // it takes a crew from whoever comes: rule 3).
     if (!decided && mp.radar_pointing == 0) {
         const int32_t engine = chimp_at_cursor(2);
         if (const Chimp* e = chimp_at(engine); e != nullptr && person_visible_at_pointer(engine) != 0) {
-            if (engine_accepts_selected_engineers(engine) != 0 && reachable_beside(first, e->tile_x, e->tile_y)) {
+            const bool lacks_crew = engine_crew_missing(engine) > 0 && selection_has_engineers() != 0;
+            if (lacks_crew && reachable_beside(first, e->tile_x, e->tile_y)) {
                 mp.hover_engine = engine;
                 h.action = HOVER_CREW_ENGINE;
                 h.cls = -1;
@@ -1210,14 +1221,14 @@ void give_move(int32_t group, int32_t x, int32_t y) {
         // The add modifier lays waypoints: the first click moves, the
         // others add waypoints 2..9.
         if (mp.waypoint_counter <= 1) {
-            send_move_order(group, x, y, mp.pointer_value != 0 ? mp.pointer_value : -1, 1);
+            send_move_order(group, TilePlace{x, y}, mp.pointer_value != 0 ? mp.pointer_value : -1, 1);
         } else {
-            send_waypoint_order(group, x, y, std::min(mp.waypoint_counter, 9));
+            send_waypoint_order(group, TilePlace{x, y}, std::min(mp.waypoint_counter, 9));
         }
         ++mp.waypoint_counter;
         mp.pointer_value = patrol ? 1 : 0;
     } else {
-        send_move_order(group, x, y, mp.pointer_value, twice ? 0x81 : 1);
+        send_move_order(group, TilePlace{x, y}, mp.pointer_value, twice ? 0x81 : 1);
         mp.waypoint_counter = 2;
         mp.pointer_value = 0;
     }
@@ -1235,32 +1246,37 @@ void give_order(const Hover& h, int32_t x, int32_t y) {
     switch (mp.order_kind) {
         case ORDER_ATTACK_PERSON:
             if (h.action != HOVER_ATTACK_PERSON) return;
-            send_group_order(group, 4, mp.hover_target_person, mp.hover_target_serial, 0);
+            send_group_order(group, GroupOrder::at<GROUP_ORDER_ATTACK_PERSON>(
+                                        PersonRef{mp.hover_target_person, mp.hover_target_serial}));
             speak_attack_ack(group, mp.hover_target_person);
             mp.order_kind = mp.last_order_kind = ORDER_NORMAL;
             break;
         case ORDER_POUR_OIL:
-            send_group_order(group, 20, x, y, 0);
+            send_group_order(group, GroupOrder::at<GROUP_ORDER_POUR_OIL>(TilePlace{x, y}));
             g_sound_director.play_engineer_line(23);
             break;
         case ORDER_LAUNCH_COW:
             if (h.action == HOVER_NOTHING) return;
-            send_group_order(group, 22, mp.press_tile[0], mp.press_tile[1], mp.aim_height);
+            send_group_order(group, GroupOrder::at<GROUP_ORDER_THROW_COW>(TilePlace{mp.press_tile[0], mp.press_tile[1]},
+                                                                          mp.aim_height));
             mp.order_kind = mp.last_order_kind = ORDER_NORMAL;
             if (first_engine_crewed()) g_sound_director.play_engineer_line(30);
             break;
         case ORDER_FIRE_AT_PLACE:
             if (h.action == HOVER_ATTACK_WALL) {
-                send_group_order(group, 35, x, y, 0);
+                send_group_order(group, GroupOrder::at<GROUP_ORDER_ATTACK_WALL_ANY_OWNER>(h.wall));
                 speak_engine_ack(group);
             } else if (h.action == HOVER_ATTACK_BUILDING) {
                 const Structure* b = structure_at(v.building_under_mouse);
-                if (b != nullptr) send_group_order(group, 36, v.building_under_mouse, b->serial, 0);
+                if (b != nullptr)
+                    send_group_order(group, GroupOrder::at<GROUP_ORDER_ATTACK_BUILDING_ANY_OWNER>(
+                                                BuildingRef{v.building_under_mouse, b->serial}));
                 if (b != nullptr && b->type == BUILDING_PITCH_DITCH) speak_archer_line31();
                 else speak_move_ack(group);
             } else if (h.cls == 2) {
-                send_move_order(group, x, y, 0, 0);
-                send_group_order(group, 5, mp.press_tile[0], mp.press_tile[1], mp.aim_height);
+                send_move_order(group, TilePlace{x, y}, 0, 0);
+                send_group_order(group, GroupOrder::at<GROUP_ORDER_FIRE_AT_PLACE>(
+                                            TilePlace{mp.press_tile[0], mp.press_tile[1]}, mp.aim_height));
                 speak_engine_ack(group);
                 mp.order_kind = mp.last_order_kind = ORDER_NORMAL;
             } else {
@@ -1271,62 +1287,69 @@ void give_order(const Hover& h, int32_t x, int32_t y) {
             switch (h.action) {
                 case HOVER_NOTHING: return;
                 case HOVER_POUR_OIL:
-                    send_group_order(group, 20, x, y, 0);
+                    send_group_order(group, GroupOrder::at<GROUP_ORDER_POUR_OIL>(TilePlace{x, y}));
                     g_sound_director.play_engineer_line(23);
                     break;
                 case HOVER_ATTACK_PERSON: {
                     const Chimp* e = chimp_at(mp.hover_target_person);
                     if (e == nullptr || e->serial != mp.hover_target_serial) break;
-                    send_group_order(group, 4, mp.hover_target_person, mp.hover_target_serial, 0);
+                    send_group_order(group, GroupOrder::at<GROUP_ORDER_ATTACK_PERSON>(
+                                                PersonRef{mp.hover_target_person, mp.hover_target_serial}));
                     speak_attack_ack(group, mp.hover_target_person);
                     break;
                 }
                 case HOVER_FIRE_PITCH: {
                     const int32_t d = v.target_pitch_ditch;
-                    send_group_order(group, 34, d, m.pitch_ditches.entries[d].serial, 0);
+                    send_group_order(group, GroupOrder::at<GROUP_ORDER_FIRE_AT_DITCH>(
+                                                DitchRef{d, m.pitch_ditches.entries[d].serial}));
                     speak_archer_line31();
                     break;
                 }
                 case HOVER_ATTACK_BUILDING: {
                     const Structure* b = structure_at(v.building_under_mouse);
-                    if (b != nullptr) send_group_order(group, 9, v.building_under_mouse, b->serial, 0);
+                    if (b != nullptr)
+                        send_group_order(group, GroupOrder::at<GROUP_ORDER_ATTACK_BUILDING>(
+                                                    BuildingRef{v.building_under_mouse, b->serial}));
                     if (b != nullptr && b->type == BUILDING_PITCH_DITCH) speak_archer_line31();
                     else speak_move_ack(group);
                     break;
                 }
                 case HOVER_ENTER_BUILDING:
                     if (const Structure* b = structure_at(v.building_under_mouse)) {
-                        send_group_order(group, 15, v.building_under_mouse, b->serial, 0);
+                        send_group_order(group, GroupOrder::at<GROUP_ORDER_ENTER_BUILDING>(
+                                                    BuildingRef{v.building_under_mouse, b->serial}));
                         if (b->type == BUILDING_OIL_SMELTER && selection_has_engineers() != 0)
                             g_sound_director.play_engineer_line(b->stock[GOOD_PITCH] > 0 ? 29 : 28);
                     }
                     break;
                 case HOVER_CREW_ENGINE:
                     if (const Chimp* e = chimp_at(mp.hover_engine)) {
-                        send_group_order(group, 16, mp.hover_engine, e->serial, 0);
+                        send_group_order(
+                            group, GroupOrder::at<GROUP_ORDER_CREW_ENGINE>(PersonRef{mp.hover_engine, e->serial}));
                         g_sound_director.play_engineer_line(20);
                     }
                     break;
                 case HOVER_RECALL_CREW:
                     if (const Chimp* e = chimp_at(mp.hover_engine)) {
-                        send_group_order(group, 17, mp.hover_engine, e->serial, 0);
+                        send_group_order(
+                            group, GroupOrder::at<GROUP_ORDER_CREW_LEAVES>(PersonRef{mp.hover_engine, e->serial}));
                         g_sound_director.play_engineer_line(22);
                     }
                     break;
                 case HOVER_LADDERS:
-                    send_group_order(group, 24, x, y, 0);
+                    send_group_order(group, GroupOrder::at<GROUP_ORDER_LADDERS>(h.wall));
                     speak_line36(group);
                     break;
                 case HOVER_ATTACK_WALL:
-                    send_group_order(group, 23, x, y, 0);
+                    send_group_order(group, GroupOrder::at<GROUP_ORDER_ATTACK_WALL>(h.wall));
                     speak_engine_ack(group);
                     break;
                 default:
                     if (v.target_own_moat != 0 || v.target_enemy_moat != 0) {
-                        send_group_order(group, 7, x, y, 1000);
+                        send_group_order(group, GroupOrder::at<GROUP_ORDER_FILL_MOAT>(TilePlace{x, y}, 1000));
                         speak_select_ack(group);
                     } else if (v.target_moat_marked != 0) {
-                        send_group_order(group, 6, x, y, 1000);
+                        send_group_order(group, GroupOrder::at<GROUP_ORDER_DIG_MOAT>(TilePlace{x, y}, 1000));
                         speak_select_ack(group);
                     } else {
                         // The troops answer that they cannot get there; the
@@ -1631,12 +1654,14 @@ void on_map_pointer_frame(int32_t) {
         // machine's are cleared, and the press takes him as a press with
         // nothing selected does (the box is begun at the pointer before it
         // is read).
-        if (hover.action == HOVER_MOVE && hover.cls == 2 && mp.order_kind == ORDER_NORMAL &&
-            g_world_view.order_cursor[0] == 0) {
-            if (double_click_select()) {
-                mp.press_armed = 0;
-                return finish();
-            }
+        // The double click is judged wherever a move would go, on a wall
+        // top too; a press on the radar is always an order there.
+        const bool move_here = hover.action == HOVER_MOVE && mp.order_kind == ORDER_NORMAL && mp.radar_pointing == 0;
+        if (move_here && double_click_select()) {
+            mp.press_armed = 0;
+            return finish();
+        }
+        if (move_here && hover.cls == 2 && g_world_view.order_cursor[0] == 0) {
             if (chimp_at_cursor(5) != 0) {
                 deselect_all_chimps();
                 send_clear_sync_selection();

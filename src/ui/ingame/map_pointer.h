@@ -79,8 +79,10 @@ struct MapPointer {
     int32_t pitch_last_tile = -1;
     // The variant of the next decoration of kind 15 (0..6).
     int32_t object_variant = 0;
-    // A demolition pending while the button drags over the map.
+    // A demolition pending while the button drags over the map, and the
+    // tile it last took.
     int32_t demolish_pending = 0;
+    int32_t demolish_tile = -1;
     // The building last marked as hovered.
     int32_t highlighted_building = 0;
     // The person last under the pointer and when.

@@ -4,6 +4,7 @@
 #include "buildings/goods_ids.h"
 #include "buildings/lords.h"
 #include "military/order_acks.h"
+#include "military/order_targets.h"
 #include "missions/availability.h"
 #include "military/selection.h"
 #include "military/sync_selection.h"
@@ -144,8 +145,8 @@ void unit_page_opened() { g_unit_page.engine_menu_open = 0; }
 
 void troop_row_action(int32_t user_id) {
     set_order_kind(ORDER_NORMAL);
-    const bool drop = user_id >= 20;
-    const int32_t category = category_in_slot(drop ? user_id - 20 : user_id);
+    const bool drop = user_id >= UNIT_DROP_FIRST;
+    const int32_t category = category_in_slot(drop ? user_id - UNIT_DROP_FIRST : user_id);
     const int32_t type = unit_page_type_of_category(category);
     if (type == 0) return;
     if (drop) {
@@ -172,7 +173,7 @@ void troop_order_action(int32_t user_id) {
         case UNIT_ORDER_STOP:
             set_order_kind(ORDER_NORMAL);
             order_cursor(0);
-            send_group_order(group, 3);
+            send_group_order(group, GroupOrder::at<GROUP_ORDER_STOP>());
             break;
         case UNIT_ORDER_ATTACK:
             set_order_kind(ORDER_ATTACK_PERSON);
@@ -196,7 +197,7 @@ void troop_order_action(int32_t user_id) {
             break;
         case UNIT_ORDER_NONE:
             set_order_kind(ORDER_UNIT_PAGE);
-            send_group_order(group, 8);
+            send_group_order(group, GroupOrder::at<GROUP_ORDER_UNIT_PAGE>());
             break;
         case UNIT_ORDER_OIL:
             if (first_selected_engineer() > 0) {
@@ -215,10 +216,10 @@ void troop_order_action(int32_t user_id) {
             break;
         case UNIT_ORDER_DISBAND:
             if (!own_selection()) break;
-            send_group_order(group, 30);
+            send_group_order(group, GroupOrder::at<GROUP_ORDER_DISBAND>());
             speak_line41(group);
             break;
-        case UNIT_ORDER_STOP_AND_FORGET: send_group_order(group, 31); break;
+        case UNIT_ORDER_STOP_AND_FORGET: send_group_order(group, GroupOrder::at<GROUP_ORDER_STOP_AND_FORGET>()); break;
         default: break;
     }
 }
@@ -244,10 +245,12 @@ bool unit_page_build_action(int32_t code, bool& consumed) {
                 g_unit_page.engine_menu_open = 1;
                 return true;
             }
-            if (const int32_t engine = single_selected_catapult_or_trebuchet(); engine > 0) {
+            // The answer says whether there is one; the engine itself is
+            // left in the person manager's header.
+            if (single_selected_catapult_or_trebuchet() != 0) {
                 if (g_lord_records[local_lord()].goods[GOOD_STONE] > AMMUNITION_STONE) {
                     NetSession& s = g_net_session;
-                    s.ring.chore_params[0] = engine;
+                    s.ring.chore_params[0] = g_chimp_manager.single_engine;
                     s.queue_chore(CHORE_BUY_ENGINE_AMMO);
                 } else {
                     play_cannot_advice(1, 6);
@@ -398,7 +401,9 @@ void draw_unit_category_button(int32_t slot) {
     draw_text(text, held_x, held_y + COUNT_BELOW, cc.width, 0, COUNT_FONT, 0, 0);
 }
 
-void check_unit_category_slot(int32_t slot) {
+void check_unit_category_slot(int32_t user_id) {
+    // The drop areas carry ids 20..27 for the slots 0..7.
+    const int32_t slot = user_id >= UNIT_DROP_FIRST ? user_id - UNIT_DROP_FIRST : user_id;
     current_control.blocked = anything_counted() && category_in_slot(slot) >= 0 ? 0 : 1;
 }
 
@@ -483,7 +488,7 @@ int32_t append_unit_page(Widget* out, int32_t room) {
         keep.tooltip = UNIT_TIP_CATEGORY_FIRST + slot;
         put(keep);
         Widget drop = button(WIDGET_RIGHT_BUTTON, WIDGET_FROM_LAYOUT, layout, CATEGORY_W, CATEGORY_H, troop_row_action,
-                             20 + slot, check_unit_category_slot, 0);
+                             UNIT_DROP_FIRST + slot, check_unit_category_slot, 0);
         drop.tooltip = UNIT_TIP_CATEGORY_FIRST + slot;
         put(drop);
     }

@@ -24,6 +24,9 @@ constexpr int32_t UNIT_ORDER_OIL = 20;
 constexpr int32_t UNIT_ORDER_LAUNCH_COW = 22;
 constexpr int32_t UNIT_ORDER_DISBAND = 30;
 constexpr int32_t UNIT_ORDER_STOP_AND_FORGET = 31;
+// The second row's areas over the kinds' pictures (a right click drops the
+// kind of slot n) carry ids 20 + n; the first row's buttons ids 0..7.
+constexpr int32_t UNIT_DROP_FIRST = 20;
 // Ids of the buttons that share the build buttons' action.
 constexpr int32_t UNIT_BUTTON_PATROL = 34;
 constexpr int32_t UNIT_BUTTON_TUNNEL = 66;
@@ -69,7 +72,8 @@ void troop_row_action(int32_t user_id);
 void troop_order_action(int32_t user_id);
 void draw_unit_command_button(int32_t user_id);
 void draw_unit_category_button(int32_t slot);
-void check_unit_category_slot(int32_t slot);
+// The drop area's draw: active while its slot (its id less 20) holds a kind.
+void check_unit_category_slot(int32_t user_id);
 
 // The page's buttons that share the build buttons' action: patrol, the
 // tunnel and engine sites, the stances, the engine menu and its back
