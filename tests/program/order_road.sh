@@ -30,7 +30,6 @@
 #  - Its ammunition button (a catapult alone, the lord with a keep and
 #    stone) buys it stones: the number on its button changes.
 source "$(dirname "$0")/common.inc"
-DRIVE="python3 $(dirname "$0")/xdrive.py"
 command -v python3 >/dev/null || fail "python3 is not installed"
 xvfb_start 1024x768x24
 ERR="$SCRATCH/stderr"
