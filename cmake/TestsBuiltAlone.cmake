@@ -25,6 +25,7 @@ set(VK_TESTS_BUILT_ALONE
   tests/platform/sprites/shade_blit_test.cpp
   tests/platform/sprites/tile_blit_test.cpp
   tests/ui/frontend/mp_screens_test.cpp
+  tests/ui/ingame/order_table_test.cpp
   tests/world/object_draw_test.cpp
   tests/world/pitch_ditches_test.cpp
 )

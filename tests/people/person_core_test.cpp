@@ -2,6 +2,7 @@
 // person update, which runs their behaviour, the step terrain and the
 // walker each tick, on the flat 400 map.
 #include "people/people_fixture.h"
+#include "people/walk_fixture.h"
 #include "people/chimp_walk.h"
 #include "world/tile_searcher.h"
 
@@ -12,11 +13,8 @@ namespace {
 
 using test::PeopleWorld;
 using test::set_height;
+using test::at_centre;
 using test::tile;
-
-bool at_centre(const Chimp& c, int32_t x, int32_t y) {
-    return c.tile_x == x && c.tile_y == y && c.fine_x == x * 8 + 4 && c.fine_y == y * 8 + 4;
-}
 
 class PersonCore : public PeopleWorld {
 protected:

@@ -38,6 +38,7 @@
 #include "people/ranged_targeting.h"
 #include "people/troops/engineer.h"
 #include "platform/core/random_table.h"
+#include "platform/display/display.h"
 #include "platform/gfx/current_control.h"
 #include "platform/input/hot_keys.h"
 #include "platform/input/mouse.h"
